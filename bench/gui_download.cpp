@@ -64,14 +64,14 @@ void BM_WindowGetData(benchmark::State& state)
     TMainForm window{AppSettings{}};
     AppController controller(window, rig.backend, rig.lockDir.path());
     window.show();
-    controller.monitor().Timer1Timer();
+    controller.monitor().monitorTick();
     if (!controller.monitor().isConnected()) {
         state.SkipWithError("virtual logger not found");
         return;
     }
     for (auto _ : state) {
         controller.sessions().clear();
-        controller.GetDataClick();
+        controller.downloadSessions();
         if (!fullSession(controller.sessions())) {
             state.SkipWithError("download incomplete");
             return;

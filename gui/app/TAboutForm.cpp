@@ -87,11 +87,11 @@ TAboutForm::TAboutForm(TMainForm& mainForm, QWidget* parent)
     ui_->Image1->setPixmap(pictureStrip(QSize(478, 64)));
     ui_->LinkLabel1->setText(makersite::linkText());
 
-    connect(ui_->LangRussian, &QRadioButton::clicked, this, &TAboutForm::LangGroupClick);
-    connect(ui_->LangEnglish, &QRadioButton::clicked, this, &TAboutForm::LangGroupClick);
-    connect(ui_->butt_continue, &QPushButton::clicked, this, &TAboutForm::butt_continueClick);
-    connect(ui_->butt_exit, &QPushButton::clicked, this, &TAboutForm::butt_exitClick);
-    connect(ui_->LinkLabel1, &QLabel::linkActivated, this, &TAboutForm::LinkLabel1LinkClick);
+    connect(ui_->LangRussian, &QRadioButton::clicked, this, &TAboutForm::chooseLanguage);
+    connect(ui_->LangEnglish, &QRadioButton::clicked, this, &TAboutForm::chooseLanguage);
+    connect(ui_->butt_continue, &QPushButton::clicked, this, &TAboutForm::continueToMainWindow);
+    connect(ui_->butt_exit, &QPushButton::clicked, this, &TAboutForm::exitProgram);
+    connect(ui_->LinkLabel1, &QLabel::linkActivated, this, &TAboutForm::openMakerSite);
 }
 
 TAboutForm::~TAboutForm() = default;
@@ -101,7 +101,7 @@ int TAboutForm::languageIndex() const
     return ui_->LangEnglish->isChecked() ? 1 : 0;
 }
 
-void TAboutForm::LangGroupClick()
+void TAboutForm::chooseLanguage()
 {
     const StartTexts& texts = kStartTexts[languageIndex()];
     ui_->header->setText(QString::fromUtf8(texts.header));
@@ -113,7 +113,7 @@ void TAboutForm::LangGroupClick()
     ui_->footer2->setText(QString::fromUtf8(texts.footer2));
 }
 
-void TAboutForm::butt_continueClick()
+void TAboutForm::continueToMainWindow()
 {
     // The language is chosen once per run: nothing switches back to Russian afterwards.
     if (languageIndex() == 1) {
@@ -136,12 +136,12 @@ void TAboutForm::applyEnglishFile()
     translator.apply(mainForm_.appWindows(), mainForm_.dictionary());
 }
 
-void TAboutForm::butt_exitClick()
+void TAboutForm::exitProgram()
 {
     mainForm_.close();
 }
 
-void TAboutForm::LinkLabel1LinkClick()
+void TAboutForm::openMakerSite()
 {
     makersite::open();
 }

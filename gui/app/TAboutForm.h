@@ -20,10 +20,10 @@ public:
     int languageIndex() const;
 
 public slots:
-    void LangGroupClick();
-    void butt_continueClick();
-    void butt_exitClick();
-    void LinkLabel1LinkClick();
+    void chooseLanguage();
+    void continueToMainWindow();
+    void exitProgram();
+    void openMakerSite();
 
 protected:
     void showEvent(QShowEvent* event) override;   // FormShow

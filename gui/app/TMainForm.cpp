@@ -73,19 +73,19 @@ TMainForm::TMainForm(const AppSettings& settings, QWidget* parent)
     pages->setTabVisible(pages->indexOf(ui_->TabSheet5), false);
     pages->setTabVisible(pages->indexOf(ui_->TabSheet4), false);
 
-    connect(ui_->N5, &QAction::triggered, this, &TMainForm::N13Click);
-    connect(ui_->N10, &QAction::triggered, this, &TMainForm::N10Click);
-    connect(ui_->N3, &QAction::triggered, this, &TMainForm::N3Click);
-    connect(ui_->N6, &QAction::triggered, this, &TMainForm::N6Click);
-    connect(ui_->N2, &QAction::triggered, this, &TMainForm::N2Click);
+    connect(ui_->N5, &QAction::triggered, this, &TMainForm::toggleTopBar);
+    connect(ui_->N10, &QAction::triggered, this, &TMainForm::showInstructions);
+    connect(ui_->N3, &QAction::triggered, this, &TMainForm::toggleReportSettings);
+    connect(ui_->N6, &QAction::triggered, this, &TMainForm::toggleUserAdjustment);
+    connect(ui_->N2, &QAction::triggered, this, &TMainForm::showOutputParameters);
 
-    FormCreate();
+    buildWindow();
     Timer1->start();
 }
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::FormCreate()
+void TMainForm::buildWindow()
 {
     // The dictionary is built by its constructor. The settings table's rows and layout, the report
     // settings table with report.ini, the profile list and the chart series holders are set up
@@ -96,7 +96,7 @@ void TMainForm::FormCreate()
     if (factoryMarkerPresent())
         ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(ui_->TabSheet4), true);
     fitToScreen();
-    FormResize();
+    arrangeForSize();
 }
 
 void TMainForm::fitToScreen()
@@ -176,19 +176,19 @@ bool TMainForm::factoryMarkerPresent()
     return QFileInfo::exists(QDir::current().filePath(QLatin1String(kFactoryMarker)));
 }
 
-void TMainForm::FormResize()
+void TMainForm::arrangeForSize()
 {
     ui_->pTable->setFixedHeight(pTableHeightFor(height()));
 }
 
-void TMainForm::N13Click()
+void TMainForm::toggleTopBar()
 {
     const bool show = ui_->TopPan->isHidden();
     ui_->TopPan->setVisible(show);
     ui_->N5->setChecked(show);
 }
 
-void TMainForm::N10Click()
+void TMainForm::showInstructions()
 {
     if (!optionsForm_)
         return;
@@ -197,21 +197,21 @@ void TMainForm::N10Click()
     optionsForm_->activateWindow();
 }
 
-void TMainForm::N3Click()
+void TMainForm::toggleReportSettings()
 {
     const bool show = ui_->opttable->isHidden();
     ui_->opttable->setVisible(show);
     ui_->N3->setChecked(show);
 }
 
-void TMainForm::N6Click()
+void TMainForm::toggleUserAdjustment()
 {
     const bool show = ui_->useradjTable->isHidden();
     ui_->useradjTable->setVisible(show);
     ui_->N6->setChecked(show);
 }
 
-void TMainForm::N2Click()
+void TMainForm::showOutputParameters()
 {
     if (!pUserForm_)
         return;
@@ -230,5 +230,5 @@ void TMainForm::closeEvent(QCloseEvent* event)
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    FormResize();
+    arrangeForSize();
 }

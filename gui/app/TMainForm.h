@@ -65,12 +65,12 @@ public:
     static bool factoryMarkerPresent();
 
 public slots:
-    void FormResize();
-    void N13Click(); // "Панель": show or hide the top bar
-    void N10Click(); // "О программе": the instructions window
-    void N3Click();  // "Отчет": the report settings table
-    void N6Click();  // "Юстировка": the user adjustment table
-    void N2Click();  // "Вых. параметры": the output-parameters window
+    void arrangeForSize();
+    void toggleTopBar();         // "Панель": show or hide the top bar
+    void showInstructions();     // "О программе": the instructions window
+    void toggleReportSettings(); // "Отчет": the report settings table
+    void toggleUserAdjustment(); // "Юстировка": the user adjustment table
+    void showOutputParameters(); // "Вых. параметры": the output-parameters window
 
 signals:
     // Emitted by afterTranslation: pages that copied dictionary texts rebuild themselves.
@@ -81,7 +81,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FormCreate();
+    void buildWindow();
     void fitToScreen();
     void fillFixedHeaders();
 

@@ -10,7 +10,7 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     setObjectName(QStringLiteral("OptionsForm"));
     setFixedSize(565, 646);
     ui_->LinkLabel1->setText(makersite::linkText());
-    connect(ui_->LinkLabel1, &QLabel::linkActivated, this, &TOptionsForm::LinkLabel1LinkClick);
+    connect(ui_->LinkLabel1, &QLabel::linkActivated, this, &TOptionsForm::openMakerSite);
 }
 
 TOptionsForm::~TOptionsForm() = default;
@@ -25,7 +25,7 @@ QString TOptionsForm::instructions() const
     return ui_->Memo1->toPlainText();
 }
 
-void TOptionsForm::LinkLabel1LinkClick()
+void TOptionsForm::openMakerSite()
 {
     makersite::open();
 }

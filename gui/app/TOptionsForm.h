@@ -20,7 +20,7 @@ public:
     QString instructions() const;
 
 private slots:
-    void LinkLabel1LinkClick();
+    void openMakerSite();
 
 private:
     std::unique_ptr<Ui::TOptionsForm> ui_;

@@ -105,12 +105,12 @@ void SettingsPage::connectTable()
 {
     pTable_.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    connect(delegate_, &ButtonCellDelegate::buttonClicked, this, &SettingsPage::pTableButtonClick);
+    connect(delegate_, &ButtonCellDelegate::buttonClicked, this, &SettingsPage::runRowButton);
     connect(delegate_, &ButtonCellDelegate::listRequested, this, [this](int column, int row) {
         if (QTableWidgetItem* item = pTable_.item(row, column))
             pTable_.editItem(item);
     });
-    connect(delegate_, &SettingsCellDelegate::listChosen, this, &SettingsPage::pTableComboChange);
+    connect(delegate_, &SettingsCellDelegate::listChosen, this, &SettingsPage::applyListChoice);
     connect(delegate_, &SettingsCellDelegate::nameRefused, this, [this] {
         const QRect cell = pTable_.visualRect(pTable_.model()->index(SettingsRows::kNameRow,
                                                                      SettingsGrid::kValueColumn));
@@ -132,7 +132,7 @@ void SettingsPage::connectTable()
             return;
         const QString key = rows_.keyOf(item->row());
         if (SettingsGrid::checkBoxKeys().contains(key))
-            pTableCheckBoxChange(key, item->checkState() == Qt::Checked);
+            applyCheckBox(key, item->checkState() == Qt::Checked);
     });
 }
 
@@ -188,7 +188,7 @@ QStringList SettingsPage::listItems(const QString& key)
     return {};
 }
 
-void SettingsPage::pTableButtonClick(int column, int row)
+void SettingsPage::runRowButton(int column, int row)
 {
     if (!dorvat_.connected)
         return;
@@ -200,7 +200,7 @@ void SettingsPage::pTableButtonClick(int column, int row)
         writer_->saveConfiguration();
 }
 
-void SettingsPage::pTableComboChange(const QString& key, int item, const QString& text)
+void SettingsPage::applyListChoice(const QString& key, int item, const QString& text)
 {
     const Dictionary& d = window_.dictionary();
     if (key == QLatin1String("chprof")) {
@@ -244,7 +244,7 @@ void SettingsPage::showLimitRows(bool shown, const char* value, const char* humi
         grid_->hideRow(QLatin1String(humidity));
 }
 
-void SettingsPage::pTableCheckBoxChange(const QString& key, bool checked)
+void SettingsPage::applyCheckBox(const QString& key, bool checked)
 {
     if (key == QLatin1String("sch"))
         pTable_.setCurrentCell(0, 0);

@@ -53,9 +53,9 @@ public slots:
     // The monitor's state reading: shown in the state row while that row is visible.
     void updateStateRow();
 
-    void pTableButtonClick(int column, int row);
-    void pTableComboChange(const QString& key, int item, const QString& text);
-    void pTableCheckBoxChange(const QString& key, bool checked);
+    void runRowButton(int column, int row);
+    void applyListChoice(const QString& key, int item, const QString& text);
+    void applyCheckBox(const QString& key, bool checked);
 
 signals:
     // An alarm logger's limits are now in the data filters: redraw the charts' limit lines.

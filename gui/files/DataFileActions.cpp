@@ -30,7 +30,7 @@ DataFileActions::DataFileActions(Dorvat& dorvat, SessionStore& store, TMainForm&
 {
 }
 
-bool DataFileActions::N12Click()
+bool DataFileActions::saveDataFile()
 {
     if (activity_.busy())
         return false;
@@ -55,7 +55,7 @@ bool DataFileActions::N12Click()
     return true;
 }
 
-bool DataFileActions::m_openfileClick()
+bool DataFileActions::openDataFile()
 {
     // Opening is offered only while no logger is connected; its identity would be replaced.
     if (activity_.busy() || dorvat_.connected)

@@ -25,9 +25,9 @@ public:
                     SessionSummaryTable& summary, DeviceActivity& activity, QObject* parent = nullptr);
 
     // Save handler; true when a file was written.
-    bool N12Click();
+    bool saveDataFile();
     // Open handler; true when a file's content is held now.
-    bool m_openfileClick();
+    bool openDataFile();
 
 signals:
     // A file's sessions are held and the session list shows them: the data table, the charts and

@@ -92,16 +92,16 @@ void AppController::wireTimer()
         if (timerWasActive_)
             timer->start();
     };
-    connect(timer, &QTimer::timeout, monitor_.get(), &ConnectionMonitor::Timer1Timer);
+    connect(timer, &QTimer::timeout, monitor_.get(), &ConnectionMonitor::monitorTick);
 }
 
 void AppController::wireActions()
 {
     Ui::TMainForm* ui = window_.ui();
-    connect(ui->GetData, &QAction::triggered, this, &AppController::GetDataClick);
-    connect(ui->Erase, &QAction::triggered, this, &AppController::EraseClick);
-    connect(ui->N12, &QAction::triggered, this, &AppController::N12Click);
-    connect(ui->m_openfile, &QAction::triggered, this, &AppController::m_openfileClick);
+    connect(ui->GetData, &QAction::triggered, this, &AppController::downloadSessions);
+    connect(ui->Erase, &QAction::triggered, this, &AppController::eraseLoggerMemory);
+    connect(ui->N12, &QAction::triggered, this, &AppController::saveDataFile);
+    connect(ui->m_openfile, &QAction::triggered, this, &AppController::openDataFile);
 }
 
 void AppController::operationChanged(bool running)
@@ -117,22 +117,22 @@ void AppController::operationChanged(bool running)
     monitor_->refreshMenus();
 }
 
-void AppController::GetDataClick()
+void AppController::downloadSessions()
 {
-    download_->GetDataClick();
+    download_->downloadSessions();
 }
 
-void AppController::EraseClick()
+void AppController::eraseLoggerMemory()
 {
-    erase_->EraseClick();
+    erase_->eraseLoggerMemory();
 }
 
-void AppController::N12Click()
+void AppController::saveDataFile()
 {
-    files_->N12Click();
+    files_->saveDataFile();
 }
 
-void AppController::m_openfileClick()
+void AppController::openDataFile()
 {
-    files_->m_openfileClick();
+    files_->openDataFile();
 }

@@ -43,10 +43,10 @@ public:
     const std::shared_ptr<VirtualLogger>& demoLogger() const { return demoLogger_; }
 
     // Menu handlers (connected to the window's actions; tests call them directly).
-    void GetDataClick();
-    void EraseClick();
-    void N12Click();
-    void m_openfileClick();
+    void downloadSessions();
+    void eraseLoggerMemory();
+    void saveDataFile();
+    void openDataFile();
 
 signals:
     // New sessions are held (downloaded or read from a file) and the session list shows them:

@@ -42,7 +42,7 @@ void ConnectionMonitor::dropConnection()
     window_.ui()->LogTime->setText(window_.dictionary().reconnection);
 }
 
-void ConnectionMonitor::Timer1Timer()
+void ConnectionMonitor::monitorTick()
 {
     // A tick inside a long operation's event processing (or inside another tick) would put its
     // exchanges between the operation's request and answer.

@@ -45,7 +45,7 @@ public:
     void dropConnection();
 
     // One tick; Timer1 calls it, tests call it directly.
-    void Timer1Timer();
+    void monitorTick();
 
     // The menus as the connection state wants them (after a long operation gave them back).
     void refreshMenus();

@@ -14,7 +14,7 @@ DownloadAction::DownloadAction(Dorvat& dorvat, SessionStore& store, TMainForm& w
 {
 }
 
-measure::DownloadResult DownloadAction::GetDataClick()
+measure::DownloadResult DownloadAction::downloadSessions()
 {
     if (!dorvat_.connected || activity_.busy())
         return measure::DownloadResult::NotConnected;

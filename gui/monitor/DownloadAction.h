@@ -23,7 +23,7 @@ public:
 
     // The GetData handler; returns what became of the download (NotConnected also while another
     // operation holds the logger).
-    measure::DownloadResult GetDataClick();
+    measure::DownloadResult downloadSessions();
 
 signals:
     // New sessions are held and the session list shows them: the data table, the charts and the

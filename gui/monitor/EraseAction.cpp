@@ -12,7 +12,7 @@ EraseAction::EraseAction(Dorvat& dorvat, TMainForm& window,
 {
 }
 
-Dorvat::EraseResult EraseAction::EraseClick()
+Dorvat::EraseResult EraseAction::eraseLoggerMemory()
 {
     if (!dorvat_.connected || activity_.busy())
         return Dorvat::EraseResult::Declined;

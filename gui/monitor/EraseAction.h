@@ -18,7 +18,7 @@ public:
                 DeviceActivity& activity, QObject* parent = nullptr);
 
     // The Erase handler; Declined also when no logger is connected or another operation runs.
-    Dorvat::EraseResult EraseClick();
+    Dorvat::EraseResult eraseLoggerMemory();
 
 private:
     Dorvat& dorvat_;

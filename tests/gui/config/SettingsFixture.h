@@ -80,7 +80,7 @@ public:
     bool hidden(const char* key) { return grid().isRowHidden(QLatin1String(key)); }
     void clickButton(const char* key)
     {
-        page->pTableButtonClick(SettingsGrid::kValueColumn, page->rows().row(QLatin1String(key)));
+        page->runRowButton(SettingsGrid::kValueColumn, page->rows().row(QLatin1String(key)));
     }
 
     CurrentDirectory cwd;

@@ -32,7 +32,7 @@ TEST(SettingsWiring, MonitorFillsTheTablesAndReconnectsAfterSave)
     ASSERT_TRUE(edit.type<QLineEdit>("nm", [](QLineEdit& e) { e.setText("Камера 2"); }));
     ASSERT_TRUE(edit.type<QTimeEdit>("pr", [](QTimeEdit& e) { e.setTime(QTime(0, 0, 30)); }));
     rig.messages.answers = {true};
-    page.pTableButtonClick(SettingsGrid::kValueColumn, page.rows().row("save"));
+    page.runRowButton(SettingsGrid::kValueColumn, page.rows().row("save"));
 
     EXPECT_EQ(rig.messages.texts().back(), "Сохранено");
     EXPECT_FALSE(rig.controller.monitor().isConnected());

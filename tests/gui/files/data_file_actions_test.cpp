@@ -26,7 +26,7 @@ void downloadAndUnplug(WindowRig& rig)
     rig.logger->addSessionAt(0x100000 - 40, kStart, 30);
     rig.logger->addSession(kStart + 86400, 70);
     rig.tick();
-    rig.controller.GetDataClick();
+    rig.controller.downloadSessions();
     ASSERT_EQ(rig.controller.sessions().size(), 2u);
     rig.logger->unplug();
     rig.tick();
@@ -58,7 +58,7 @@ TEST(DataFileActions, SavedFileOpensToTheSameSessionsAndRows)
     WindowRig source(rhtSetup());
     downloadAndUnplug(source);
     source.dialogs.saveAnswers = {path};
-    source.controller.N12Click();
+    source.controller.saveDataFile();
     ASSERT_EQ(source.dialogs.saveRequests.size(), 1);
     EXPECT_EQ(source.dialogs.saveRequests[0].title, QStringLiteral("Сохранить как"));
     EXPECT_EQ(source.dialogs.saveRequests[0].filter, QStringLiteral("dvt (*.dvt)"));
@@ -70,7 +70,7 @@ TEST(DataFileActions, SavedFileOpensToTheSameSessionsAndRows)
     QSignalSpy identified(&reader.controller.monitor(), &ConnectionMonitor::loggerIdentified);
     QSignalSpy loaded(&reader.controller, &AppController::sessionsLoaded);
     reader.dialogs.openAnswers = {path};
-    reader.controller.m_openfileClick();
+    reader.controller.openDataFile();
 
     ASSERT_EQ(reader.dialogs.openRequests.size(), 1);
     EXPECT_EQ(reader.dialogs.openRequests[0].title, QStringLiteral("Открыть файл"));
@@ -87,7 +87,7 @@ TEST(DataFileActions, SavedFileOpensToTheSameSessionsAndRows)
     // Saved again: the same bytes.
     const QString again = files.filePath(QStringLiteral("b.dvt"));
     reader.dialogs.saveAnswers = {again};
-    reader.controller.N12Click();
+    reader.controller.saveDataFile();
     EXPECT_EQ(readAll(again), readAll(path));
 }
 
@@ -98,7 +98,7 @@ TEST(DataFileActions, RefusedFileLeavesTheDataHeld)
     downloadAndUnplug(rig);
     const QString good = files.filePath(QStringLiteral("good.dvt"));
     rig.dialogs.saveAnswers = {good};
-    rig.controller.N12Click();
+    rig.controller.saveDataFile();
     const QByteArray bytes = readAll(good);
     ASSERT_GT(bytes.size(), 100);
 
@@ -128,7 +128,7 @@ TEST(DataFileActions, RefusedFileLeavesTheDataHeld)
         QSignalSpy identified(&rig.controller.monitor(), &ConnectionMonitor::loggerIdentified);
         rig.messages.shown.clear();
         rig.dialogs.openAnswers = {path};
-        rig.controller.m_openfileClick();
+        rig.controller.openDataFile();
 
         ASSERT_EQ(rig.messages.shown.size(), 1);
         EXPECT_EQ(rig.messages.shown[0].kind, ScriptedMessages::Kind::Error);
@@ -147,8 +147,8 @@ TEST(DataFileActions, NothingToSaveWarnsBeforeAnyDialog)
 {
     WindowRig rig;
     rig.tick();
-    rig.controller.GetDataClick(); // an empty logger
-    rig.controller.N12Click();
+    rig.controller.downloadSessions(); // an empty logger
+    rig.controller.saveDataFile();
     ASSERT_EQ(rig.messages.shown.size(), 1);
     EXPECT_EQ(rig.messages.shown[0].kind, ScriptedMessages::Kind::Warning);
     EXPECT_EQ(rig.messages.shown[0].text, QStringLiteral("Нет данных для сохранения!"));
@@ -161,7 +161,7 @@ TEST(DataFileActions, OpeningWaitsUntilNoLoggerIsConnected)
     rig.tick();
     EXPECT_FALSE(rig.action("m_openfile")->isEnabled());
     rig.dialogs.openAnswers = {QStringLiteral("/nonexistent.dvt")};
-    rig.controller.m_openfileClick();
+    rig.controller.openDataFile();
     EXPECT_TRUE(rig.dialogs.openRequests.isEmpty());
 }
 
@@ -171,9 +171,9 @@ TEST(DataFileActions, FailedSaveIsReported)
     WindowRig rig;
     rig.logger->addSession(kStart, 10);
     rig.tick();
-    rig.controller.GetDataClick();
+    rig.controller.downloadSessions();
     rig.dialogs.saveAnswers = {files.filePath(QStringLiteral("missing/dir/a.dvt"))};
-    rig.controller.N12Click();
+    rig.controller.saveDataFile();
     ASSERT_EQ(rig.messages.shown.size(), 1);
     EXPECT_EQ(rig.messages.shown[0].kind, ScriptedMessages::Kind::Error);
     EXPECT_FALSE(rig.messages.shown[0].text.isEmpty());

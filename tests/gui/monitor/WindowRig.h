@@ -61,7 +61,7 @@ public:
         return added;
     }
 
-    void tick() { controller.monitor().Timer1Timer(); }
+    void tick() { controller.monitor().monitorTick(); }
 
     QAction* action(const char* name) const { return window.findChild<QAction*>(QLatin1String(name)); }
     QString logTime() const { return window.findChild<QLabel*>(QStringLiteral("LogTime"))->text(); }

@@ -79,7 +79,7 @@ TEST(ConnectionMonitor, LossIsSeenOneTickLaterAndTheDataStays)
     WindowRig rig;
     rig.logger->addSession(kSessionStart, 100);
     rig.tick();
-    rig.controller.GetDataClick();
+    rig.controller.downloadSessions();
     const QStringList rows = rig.sessTexts();
     ASSERT_EQ(rig.controller.sessions().size(), 1u);
 
@@ -115,7 +115,7 @@ TEST(ConnectionMonitor, OnlyADifferentLoggerDiscardsTheDataHeld)
         WindowRig rig;
         rig.logger->addSession(kSessionStart, 100);
         rig.tick();
-        rig.controller.GetDataClick();
+        rig.controller.downloadSessions();
         ASSERT_EQ(rig.controller.sessions().size(), 1u);
         QSignalSpy cleared(&rig.controller.monitor(), &ConnectionMonitor::dataCleared);
 
@@ -145,7 +145,7 @@ TEST(ConnectionMonitor, SecondInstanceStaysNotConnected)
     otherWindow.timer1()->stop();
     AppController other(otherWindow, rig.backend, rig.lockDir.path());
     for (int i = 0; i < 3; ++i) {
-        other.monitor().Timer1Timer();
+        other.monitor().monitorTick();
         EXPECT_FALSE(other.monitor().isConnected());
         EXPECT_EQ(otherWindow.findChild<QLabel*>(QStringLiteral("LogTime"))->text(), QStringLiteral("Не подключено"));
         EXPECT_FALSE(otherWindow.findChild<QAction*>(QStringLiteral("GetData"))->isEnabled());

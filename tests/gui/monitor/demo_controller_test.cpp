@@ -19,11 +19,11 @@ TEST(DemoController, DemoLoggerConnectsAndDownloads)
         AppController controller(window, settings, lockDir.path());
         ASSERT_NE(controller.demoLogger(), nullptr);
 
-        controller.monitor().Timer1Timer();
+        controller.monitor().monitorTick();
         ASSERT_TRUE(controller.monitor().isConnected());
         EXPECT_NE(window.findChild<QLabel*>(QStringLiteral("LogTime"))->text(), QStringLiteral("Не подключено"));
 
-        controller.GetDataClick();
+        controller.downloadSessions();
         auto* sessTable = window.findChild<QTableWidget*>(QStringLiteral("sessTable"));
         ASSERT_EQ(controller.sessions().size(), 4u);
         ASSERT_EQ(sessTable->rowCount(), 5);

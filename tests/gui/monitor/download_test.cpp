@@ -41,12 +41,12 @@ TEST(Download, TwoSessionsTheLastOneRecording)
         sawMenusOff = sawMenusOff && !rig.action("GetData")->isEnabled() && !rig.action("Erase")->isEnabled()
                    && !rig.action("N12")->isEnabled();
         sawCancel = sawCancel && rig.controller.cancelControl().button()->isVisible();
-        rig.controller.GetDataClick(); // cannot start twice
+        rig.controller.downloadSessions(); // cannot start twice
         rig.tick();                    // and no tick runs in between
     };
     rig.window.show();
     rig.logger->setRequestLogging(true);
-    rig.controller.GetDataClick();
+    rig.controller.downloadSessions();
     rig.pause.onEvents = nullptr;
     const auto& requests = rig.logger->requests();
     EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
@@ -84,7 +84,7 @@ TEST(Download, WrappedSessionEndsByTheRingSize)
     const std::uint32_t first = 0x100000 - 30 * 4;
     rig.logger->addSessionAt(first, kFirstStart, 100);
     rig.tick();
-    rig.controller.GetDataClick();
+    rig.controller.downloadSessions();
 
     ASSERT_EQ(rig.controller.sessions().size(), 1u);
     EXPECT_EQ(rig.controller.sessions().sessions[0].bytes, rig.ringBytes(first, 400));
@@ -99,7 +99,7 @@ TEST(Download, EmptyLoggerChangesNothing)
     rig.tick();
     QSignalSpy loaded(&rig.controller, &AppController::sessionsLoaded);
     const QStringList before = rig.sessTexts();
-    rig.controller.GetDataClick();
+    rig.controller.downloadSessions();
     EXPECT_EQ(loaded.count(), 0);
     EXPECT_EQ(rig.sessTexts(), before);
     EXPECT_TRUE(rig.controller.sessions().empty());
@@ -129,7 +129,7 @@ TEST(Download, StoppedDownloadKeepsTheDataHeld)
         rig.window.activateWindow();
         rig.logger->addSession(kFirstStart, 100);
         rig.tick();
-        rig.controller.GetDataClick();
+        rig.controller.downloadSessions();
         const SessionStore held = rig.controller.sessions();
         const QStringList heldRows = rig.sessTexts();
 
@@ -139,7 +139,7 @@ TEST(Download, StoppedDownloadKeepsTheDataHeld)
             if (call == 20)
                 c.stop(rig);
         };
-        rig.controller.GetDataClick();
+        rig.controller.downloadSessions();
         rig.pause.onEvents = nullptr;
 
         EXPECT_LT(rig.pause.calls, 40);
@@ -162,7 +162,7 @@ TEST(Download, UnpluggedMidwayThenMonitorShowsNotConnected)
         if (call == 5)
             rig.logger->unplug();
     };
-    rig.controller.GetDataClick();
+    rig.controller.downloadSessions();
     EXPECT_TRUE(rig.controller.sessions().empty());
     EXPECT_EQ(rig.sessTable()->rowCount(), 1);
     rig.tick();

@@ -14,7 +14,7 @@ void prepare(WindowRig& rig)
     rig.logger->setState(Dorvat::StateOn);
     rig.logger->advance(50);
     rig.tick();
-    rig.controller.GetDataClick();
+    rig.controller.downloadSessions();
     ASSERT_EQ(rig.controller.sessions().size(), 2u);
 }
 
@@ -28,7 +28,7 @@ TEST(Erase, RecordingLoggerIsSwitchedOffAndEmptied)
     QSignalSpy cleared(&rig.controller.monitor(), &ConnectionMonitor::dataCleared);
     QSignalSpy identified(&rig.controller.monitor(), &ConnectionMonitor::loggerIdentified);
 
-    rig.controller.EraseClick();
+    rig.controller.eraseLoggerMemory();
 
     ASSERT_EQ(rig.messages.shown.size(), 1);
     EXPECT_EQ(rig.messages.shown[0].kind, ScriptedMessages::Kind::Confirm);
@@ -44,7 +44,7 @@ TEST(Erase, RecordingLoggerIsSwitchedOffAndEmptied)
     EXPECT_TRUE(rig.action("GetData")->isEnabled());
 
     // Nothing left to save.
-    rig.controller.N12Click();
+    rig.controller.saveDataFile();
     EXPECT_EQ(rig.messages.shown.back().text, QStringLiteral("Нет данных для сохранения!"));
 }
 
@@ -55,7 +55,7 @@ TEST(Erase, NoKeepsEverything)
     const QStringList rows = rig.sessTexts();
     rig.messages.answers = {false};
     rig.logger->setRequestLogging(true);
-    rig.controller.EraseClick();
+    rig.controller.eraseLoggerMemory();
     EXPECT_TRUE(rig.logger->requests().empty());
     EXPECT_EQ(rig.logger->state(), Dorvat::StateOn);
     EXPECT_EQ(rig.controller.sessions().size(), 2u);
@@ -78,7 +78,7 @@ TEST(Erase, UnfinishedEraseKeepsTheDataHeld)
         if (++exchanges == 13)
             rig.logger->unplug();
     };
-    rig.controller.EraseClick();
+    rig.controller.eraseLoggerMemory();
     EXPECT_EQ(rig.controller.sessions().size(), 2u);
     EXPECT_EQ(rig.sessTexts(), rows);
     EXPECT_EQ(device.sessionCount, 2);
