@@ -1,6 +1,10 @@
 #include "cli/CliOptions.h"
 
+#include "sim/DemoLogger.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -39,11 +43,18 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
         const QString& a = arguments[i];
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             o.help = true;
+        } else if (a == QLatin1String("--version")) {
+            o.version = true;
         } else if (a == QLatin1String("--demo")) {
             o.demo = true;
         } else if (a.startsWith(QLatin1String("--demo="))) {
             o.demo = true;
-            o.demoModel = a.mid(7);
+            o.demoModel = canonicalDemoModel(a.mid(7));
+            if (o.demoModel.isEmpty()) {
+                *error = a.size() == 7 ? QStringLiteral("--demo= needs a model name; %1").arg(demoModelsText())
+                                       : QStringLiteral("unknown demo model %1; %2").arg(a.mid(7), demoModelsText());
+                return std::nullopt;
+            }
         } else if (a.startsWith(QLatin1String("--demo-fault="))) {
             o.demoFault = a.mid(13);
         } else if (a == QLatin1String("--raw")) {
@@ -67,8 +78,10 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
             o.files << a;
         }
     }
-    if (o.help)
+    if (o.help || o.version)
         return o;
+    if (o.demoModel.isEmpty())
+        o.demoModel = QLatin1String(kDefaultDemoModel);
     if (o.command.isEmpty()) {
         *error = QStringLiteral("no command given");
         return std::nullopt;
@@ -113,7 +126,7 @@ QString helpText()
         "\n"
         "Commands:\n"
         "  list                      loggers present, their device path and whether another\n"
-        "                            program holds the logger\n"
+        "                            program holds the logger (nothing when none is present)\n"
         "  info                      identity, state, clock, configuration and sessions\n"
         "  download -o FILE.dvt      download every session into a data file\n"
         "  dump FILE.dvt [--raw]     records as CSV on stdout: session,record,time,ch1[,ch2[,ch3]]\n"
@@ -122,21 +135,23 @@ QString helpText()
         "\n"
         "Options:\n"
         "  --demo[=MODEL]            use a virtual logger instead of USB: T, RHT (default), 2Pt, K,\n"
-        "                            PT, RHTP, MA or 2MV, with variants such as RHT-A, T-D, RHT-C\n"
+        "                            PT, RHTP, MA or 2MV, with variants such as RHT-A, T-D (or T-1),\n"
+        "                            RHT-C\n"
         "  --demo-fault=KIND         testing aid for --demo: absent, unopenable, silent, unplug,\n"
         "                            interrupt (Ctrl-C part-way)\n"
         "  -o, --output FILE         output file\n"
         "  -h, --help                this text\n"
+        "  --version                 the program's version\n"
         "\n"
         "Exit codes:\n"
         "  0    success\n"
         "  1    other failure (output not writable, data the file format cannot hold)\n"
         "  2    wrong usage\n"
-        "  3    no logger found\n"
+        "  3    no logger found (info, download)\n"
         "  4    logger busy: another program holds it\n"
         "  5    no permission to open the logger (install the udev rule 70-dorvat.rules)\n"
         "  6    the logger stopped answering\n"
-        "  7    damaged data file\n"
+        "  7    damaged data file, or not a data file of this program\n"
         "  8    the logger holds no records: nothing saved\n"
         "  130  cancelled with Ctrl-C: nothing saved\n");
 }
@@ -156,4 +171,24 @@ int fail(int code, const QString& message)
 {
     printErr(QStringLiteral("dorvat-cli: ") + message);
     return code;
+}
+
+QString versionText()
+{
+    return QStringLiteral("dorvat-cli %1").arg(QLatin1String(DORVAT_VERSION));
+}
+
+int finishStandardOutput(int code)
+{
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && !std::ferror(stdout))
+        return code;
+    const int reason = errno;
+    std::clearerr(stdout);
+    QString message = QStringLiteral("cannot write to standard output");
+    if (reason)
+        message += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(reason));
+    // A command that failed already said why.
+    return code == ExitOk ? fail(ExitFailure, message) : code;
 }

@@ -22,8 +22,9 @@ struct CliOptions
 {
     QString command;
     bool help = false;
+    bool version = false;
     bool demo = false;
-    QString demoModel = QStringLiteral("RHT");
+    QString demoModel; // canonical (sim/DemoLogger.h); the default model when --demo is bare
     QString demoFault; // testing aid: absent, unopenable, silent, unplug, interrupt
     QString output;
     bool raw = false;
@@ -34,6 +35,7 @@ struct CliOptions
 std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* error);
 
 QString helpText();
+QString versionText();
 
 // Prints "dorvat-cli: <message>" on stderr and returns `code`.
 int fail(int code, const QString& message);
@@ -41,3 +43,7 @@ int fail(int code, const QString& message);
 // A line on stdout / stderr, UTF-8.
 void printOut(const QString& line);
 void printErr(const QString& line);
+
+// Flushes stdout; when anything written there was lost (a full disk, a closed pipe), turns a
+// successful `code` into ExitFailure and says so on stderr.
+int finishStandardOutput(int code);

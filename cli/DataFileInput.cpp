@@ -29,9 +29,12 @@ int DataFileInput::open(const QString& path)
     DataFileProblem problem;
     const std::optional<DataFileImage> image = readDataFile(path, &problem);
     if (!image) {
+        if (problem.kind == DataFileError::NotADataFile)
+            return fail(ExitDamagedFile, QStringLiteral("%1 is not a data file of this program").arg(path));
         if (isDataFileFormatError(problem.kind))
             return fail(ExitDamagedFile, QStringLiteral("%1 is damaged: %2").arg(path, problem.detail));
-        return fail(ExitFailure, QStringLiteral("cannot read %1: %2").arg(path, problem.detail));
+        // The detail names the file and the reason already.
+        return fail(ExitFailure, problem.detail);
     }
     if (!devicefile::applyImageToDevice(*image, *dorvat_, store_))
         return fail(ExitDamagedFile, QStringLiteral("%1 is damaged: inconsistent parts").arg(path));

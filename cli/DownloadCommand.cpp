@@ -50,7 +50,7 @@ int runDownload(const CliOptions& options)
     if (!image)
         return fail(ExitFailure, QStringLiteral("cannot save this logger's data: %1").arg(problem.detail));
     if (!writeDataFile(options.output, *image, &problem))
-        return fail(ExitFailure, QStringLiteral("cannot write %1: %2").arg(options.output, problem.detail));
+        return fail(ExitFailure, problem.detail); // names the file and the reason
     printErr(QStringLiteral("saved %1 sessions, %2 records to %3")
                  .arg(store.size())
                  .arg(store.totalRecords(dorvat.valueCount))

@@ -26,6 +26,18 @@ QStringList channelTitles(const Dictionary& dict, std::uint8_t typeCode, std::si
     return titles.mid(0, static_cast<qsizetype>(channels));
 }
 
+// The command line speaks English, so does the header row.
+void useEnglishHeaders(Dictionary& dict)
+{
+    static const struct { const char* key; const char* text; } english[] = {
+        {"session", "Session"},         {"number", "Number"},     {"_time", "Time"},
+        {"_temperature", "Temperature"}, {"_humidity", "Humidity"}, {"pressure", "Pressure"},
+        {"_channel1", "Channel 1"},     {"_channel2", "Channel 2"},
+    };
+    for (const auto& e : english)
+        dict.translate(QString::fromLatin1(e.key), QString::fromLatin1(e.text));
+}
+
 } // namespace
 
 int runExport(const CliOptions& options)
@@ -34,7 +46,8 @@ int runExport(const CliOptions& options)
     if (const int code = input.open(options.files.front()); code != ExitOk)
         return code;
     const Dorvat& dorvat = input.dorvat();
-    const Dictionary dict;
+    Dictionary dict;
+    useEnglishHeaders(dict);
     CsvWriter writer(CsvWriter::Style::Spreadsheet);
     const measure::ModelContext ctx{dorvat.typeCode, dorvat.idFlags, dorvat.channelCount, dorvat.valueCount, {}};
     writer.setHeader(QStringList{dict.session, dict.number, dict._time}

@@ -7,9 +7,10 @@ int runList(const CliOptions& options)
     const std::unique_ptr<LoggerConnection> connection = LoggerConnection::create(options, &error);
     if (!connection)
         return fail(ExitUsage, error);
+    // Like lsusb: no logger present is an empty list, not a failure.
     const std::vector<ListedDevice> loggers = connection->loggers();
     if (loggers.empty())
-        return fail(ExitNoLogger, QStringLiteral("no logger found"));
+        return ExitOk;
     const bool held = connection->lockHeldElsewhere();
     for (const ListedDevice& d : loggers) {
         const QString status = !d.openable ? QStringLiteral("no permission")

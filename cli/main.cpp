@@ -15,6 +15,20 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
         std::fputs((message + QLatin1Char('\n')).toUtf8().constData(), stderr);
 }
 
+int run(const CliOptions& options)
+{
+    const QString& c = options.command;
+    if (c == QLatin1String("list"))
+        return runList(options);
+    if (c == QLatin1String("info"))
+        return runInfo(options);
+    if (c == QLatin1String("download"))
+        return runDownload(options);
+    if (c == QLatin1String("dump"))
+        return runDump(options);
+    return runExport(options);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -28,18 +42,9 @@ int main(int argc, char** argv)
     const std::optional<CliOptions> options = parseOptions(arguments, &error);
     if (!options)
         return fail(ExitUsage, error + QStringLiteral(" (see dorvat-cli --help)"));
-    if (options->help) {
-        std::fputs(helpText().toUtf8().constData(), stdout);
-        return ExitOk;
+    if (options->help || options->version) {
+        std::fputs(((options->help ? helpText() : versionText() + QLatin1Char('\n'))).toUtf8().constData(), stdout);
+        return finishStandardOutput(ExitOk);
     }
-    const QString& c = options->command;
-    if (c == QLatin1String("list"))
-        return runList(*options);
-    if (c == QLatin1String("info"))
-        return runInfo(*options);
-    if (c == QLatin1String("download"))
-        return runDownload(*options);
-    if (c == QLatin1String("dump"))
-        return runDump(*options);
-    return runExport(*options);
+    return finishStandardOutput(run(*options));
 }

@@ -8,6 +8,14 @@
 
 int main(int argc, char** argv)
 {
+    // --help and --version need no window system.
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (const QString answer = AppSettings::answerWithoutWindow(rawArguments); !answer.isEmpty()) {
+        std::fputs(answer.toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     DorvatApplication app(argc, argv);
     // Qt has taken its own options out of the list by now.
     QString error;

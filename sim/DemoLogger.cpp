@@ -13,16 +13,34 @@ constexpr std::uint32_t kHour = 3600;
 constexpr std::uint32_t kDay = 86400;
 constexpr std::uint32_t kPastSessionRecords = 6 * kHour / kDemoPeriod;
 
-int typeCodeOf(const QString& name)
+struct DemoModel
 {
-    static const struct { const char* name; int code; } models[] = {
-        {"T", 1}, {"RHT", 2}, {"2PT", 3}, {"K", 4}, {"MA", 5}, {"PT", 6}, {"2MV", 7}, {"RHTP", 9},
-    };
-    const QString upper = name.toUpper();
-    for (const auto& m : models)
-        if (upper == QLatin1String(m.name))
-            return m.code;
-    return 0;
+    const char* name;
+    int code;
+};
+
+// Spelled as the logger reports them.
+constexpr DemoModel kModels[] = {
+    {"T", 1}, {"RHT", 2}, {"2Pt", 3}, {"K", 4}, {"MA", 5}, {"PT", 6}, {"2MV", 7}, {"RHTP", 9},
+};
+
+const DemoModel* modelOf(const QString& name)
+{
+    for (const DemoModel& m : kModels)
+        if (name.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0)
+            return &m;
+    return nullptr;
+}
+
+// "A", "C" or "D" for an accepted variant suffix, else nothing.
+QString variantOf(const QString& suffix)
+{
+    const QString upper = suffix.toUpper();
+    if (upper == QLatin1String("1"))
+        return QStringLiteral("D");
+    if (upper == QLatin1String("A") || upper == QLatin1String("C") || upper == QLatin1String("D"))
+        return upper;
+    return {};
 }
 
 void setDemoLimits(VirtualLogger& logger)
@@ -41,24 +59,48 @@ void setDemoLimits(VirtualLogger& logger)
 
 } // namespace
 
-std::shared_ptr<VirtualLogger> makeDemoLogger(const QString& model)
+QString canonicalDemoModel(const QString& model)
 {
     const QStringList parts = model.split(QLatin1Char('-'));
-    VirtualLoggerSetup setup;
-    const int code = typeCodeOf(parts.value(0));
-    if (code == 0)
+    const DemoModel* m = modelOf(parts.front());
+    if (!m)
+        return {};
+    QStringList canonical{QLatin1String(m->name)};
+    for (const QString& suffix : parts.mid(1)) {
+        const QString variant = variantOf(suffix);
+        if (variant.isEmpty())
+            return {};
+        canonical << variant;
+    }
+    return canonical.join(QLatin1Char('-'));
+}
+
+QString demoModelsText()
+{
+    QStringList names;
+    for (const DemoModel& m : kModels)
+        names << QLatin1String(m.name);
+    return QStringLiteral("models: %1; variants: -A (alarm limits), -D or -1 (start delay), -C; "
+                          "e.g. RHT-A, T-1")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+std::shared_ptr<VirtualLogger> makeDemoLogger(const QString& model)
+{
+    const QStringList parts = canonicalDemoModel(model).split(QLatin1Char('-'));
+    const DemoModel* m = modelOf(parts.front());
+    if (!m)
         return nullptr;
+    const int code = m->code;
+    VirtualLoggerSetup setup;
     setup.typeCode = static_cast<std::uint8_t>(code);
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QString suffix = parts[i].toUpper();
-        if (suffix == QLatin1String("A"))
+    for (const QString& variant : parts.mid(1)) {
+        if (variant == QLatin1String("A"))
             setup.extFlags |= 0x01;
-        else if (suffix == QLatin1String("C"))
+        else if (variant == QLatin1String("C"))
             setup.extFlags |= 0x02;
-        else if (suffix == QLatin1String("D"))
-            setup.extFlags |= 0x04;
         else
-            return nullptr;
+            setup.extFlags |= 0x04;
         setup.idFlags |= 0x08;
     }
     if (code == 2 || code == 9)

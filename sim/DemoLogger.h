@@ -6,12 +6,22 @@
 // ignored), optionally followed by variant suffixes, each after a hyphen:
 //   -A  alarm variant (extended flags bit 0; layout B for T and 2Pt, C for RHT; limits set so the
 //       daily wave crosses them)
-//   -D  start-delay variant (extended flags bit 2; layout D, start delay 1 minute)
+//   -D  start-delay variant (extended flags bit 2; layout D, start delay 1 minute); also -1, the
+//       suffix the program shows for it ("Dorvat-M-T-1")
 //   -C  the "-C" model (extended flags bit 1)
-// e.g. "RHT-A", "T-D", "2Pt-A-C". Any other name gives nullptr.
+// e.g. "RHT-A", "T-D", "T-1", "2Pt-A-C". Any other name gives nullptr.
 #include <QString>
 #include <memory>
 
 class VirtualLogger;
 
+// The model both programs play with a bare --demo.
+inline constexpr const char* kDefaultDemoModel = "RHT";
+
 std::shared_ptr<VirtualLogger> makeDemoLogger(const QString& model);
+
+// The name as the logger spells it ("rht-a" -> "RHT-A", "t-1" -> "T-D"); empty when not accepted.
+QString canonicalDemoModel(const QString& model);
+
+// One line naming the accepted models and variants, for usage errors.
+QString demoModelsText();

@@ -14,7 +14,7 @@ int valueCountOf(std::uint8_t typeCode, int override)
 {
     switch (typeCode) {
     case 1: return 1;
-    case 2: case 3: case 4: case 6: return 2;
+    case 2: case 3: case 4: case 5: case 6: case 7: return 2;
     case 9: return 4;
     default: return override > 0 ? std::min(override, kMaxValueCount) : kUndeterminedValueCount;
     }

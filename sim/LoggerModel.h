@@ -16,8 +16,8 @@ enum class ConfigLayout {
 class LoggerModel
 {
 public:
-    // valueCountOverride (> 0) sets the values per record of the models whose count the
-    // identification does not fix ("MA", "2MV", unknown codes); they default to 3.
+    // valueCountOverride (> 0) sets the values per record of unknown codes, whose count the
+    // identification does not fix; they default to 3. "MA" and "2MV" record two values.
     LoggerModel(std::uint8_t typeCode, std::uint8_t idFlags, std::uint8_t extFlags,
                 int valueCountOverride = 0);
 

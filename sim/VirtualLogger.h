@@ -31,7 +31,7 @@ struct VirtualLoggerSetup
     std::uint8_t idFlags = 0;   // bit 3: extended identification; high nibble 6: 16-bit RH sensor
     std::uint8_t extFlags = 0;  // bit 0 alarm variant, bit 1 "-C", bit 2 start delay
     std::uint8_t extByte = 0;
-    int valueCount = 0;         // only for MA, 2MV and unknown codes; 0 = 3
+    int valueCount = 0;         // only for unknown codes; 0 = 3
     std::uint16_t serial = 0x1234;                         // sent as four hex digit characters
     std::array<std::uint8_t, 4> firmware {'3', '2', 0, 0}; // shown by the program as E2.3
     std::uint32_t manufactureDate = 1552608000;            // 2019-03-15 00:00 (17-bit period)

@@ -1,5 +1,7 @@
 #include "core/device/ConfigLayout.h"
 
+#include "core/device/Checksum.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -102,6 +104,34 @@ void copyFromWorking(Layout layout, const ImageA& working, std::span<std::uint8_
     auto& flags = image[b::alarmFlags.offset];
     flags = static_cast<std::uint8_t>((flags & ~kFlagIndication)
                                       | (working[indication.offset] & kFlagIndication));
+}
+
+void alarmImageFromDelay(Layout alarm, const ImageD& delay, std::uint16_t unsetTemperature,
+                         std::uint16_t unsetHumidity, std::span<std::uint8_t> alarmImage)
+{
+    std::fill(alarmImage.begin(), alarmImage.end(), std::uint8_t{0});
+    std::copy_n(delay.begin(), kCommonRun + kPeriodHighLength, alarmImage.begin());
+    alarmImage[b::alarmFlags.offset] = delay[indication.offset] & kFlagIndication;
+    std::copy_n(delay.begin() + kTailD, kTailLength, alarmImage.begin() + tailOffset(alarm));
+    if (alarm == Layout::C) {
+        field::set(alarmImage, c::tempLowLimit, unsetTemperature);
+        field::set(alarmImage, c::tempHighLimit, unsetTemperature);
+        field::set(alarmImage, c::humLowLimit, unsetHumidity);
+        field::set(alarmImage, c::humHighLimit, unsetHumidity);
+    } else {
+        field::set(alarmImage, b::lowLimit, static_cast<std::int16_t>(unsetTemperature));
+        field::set(alarmImage, b::highLimit, static_cast<std::int16_t>(unsetTemperature));
+    }
+    sealWithChecksum(alarmImage.data(), alarmImage.size());
+}
+
+void delayImageFromAlarm(Layout alarm, std::span<const std::uint8_t> alarmImage, ImageD& delay)
+{
+    delay.fill(0);
+    std::copy_n(alarmImage.begin(), kCommonRun + kPeriodHighLength, delay.begin());
+    delay[indication.offset] = alarmImage[b::alarmFlags.offset] & kFlagIndication;
+    std::copy_n(alarmImage.begin() + tailOffset(alarm), kTailLength, delay.begin() + kTailD);
+    sealWithChecksum(delay.data(), delay.size());
 }
 
 } // namespace cfg

@@ -94,4 +94,15 @@ void copyToWorking(Layout layout, std::span<const std::uint8_t> image, ImageA& w
 // Shared fields, working copy -> variant image (before writing it).
 void copyFromWorking(Layout layout, const ImageA& working, std::span<std::uint8_t> image);
 
+// A logger that is both an alarm and a start-delay variant keeps its block in layout D, which has
+// no room for limits, while its data file carries the alarm layout (B or C). These two move such a
+// block between the layouts without losing what the logger holds: the shared fields, the
+// indication bit and D's bytes 50..53 (period bit 16, start delay, two carried bytes), which sit in
+// the alarm layout's period word. The limits are written as not set (`unsetTemperature` for B and
+// for C's temperature pair, `unsetHumidity` for C's humidity pair), their times 0, no violation
+// flag; the result is sealed.
+void alarmImageFromDelay(Layout alarm, const ImageD& delay, std::uint16_t unsetTemperature,
+                         std::uint16_t unsetHumidity, std::span<std::uint8_t> alarmImage);
+void delayImageFromAlarm(Layout alarm, std::span<const std::uint8_t> alarmImage, ImageD& delay);
+
 } // namespace cfg

@@ -1,9 +1,11 @@
 #include "core/device/Dorvat.h"
 
 #include "core/device/Checksum.h"
+#include "core/device/HeldIdentity.h"
 #include "core/device/IdentityText.h"
 #include "core/device/LittleEndian.h"
 #include "core/device/ModelCode.h"
+#include "core/measure/LimitCodes.h"
 #include "core/text/MessageSeam.h"
 
 #include <algorithm>
@@ -262,6 +264,28 @@ cfg::Layout Dorvat::layout() const
     return cfg::Layout::A;
 }
 
+cfg::Layout Dorvat::alarmLayout() const
+{
+    if (alarmVariantT || alarmVariant2Pt)
+        return cfg::Layout::B;
+    if (alarmVariantRHT)
+        return cfg::Layout::C;
+    return cfg::Layout::A;
+}
+
+void Dorvat::alarmImageFromDelay(std::span<std::uint8_t> out) const
+{
+    using measure::LimitKind;
+    const cfg::Layout alarm = alarmLayout();
+    if (alarm == cfg::Layout::A || out.size() != cfg::length(alarm))
+        return;
+    const LimitKind temperature = alarmVariantRHT ? LimitKind::RhtTemperature
+                                : alarmVariant2Pt ? LimitKind::TwoPt
+                                                  : LimitKind::T;
+    cfg::alarmImageFromDelay(alarm, configDelay, measure::unsetLimitCode(temperature),
+                             measure::unsetLimitCode(LimitKind::RhtHumidity), out);
+}
+
 std::span<std::uint8_t> Dorvat::layoutImage(cfg::Layout which)
 {
     switch (which) {
@@ -283,6 +307,8 @@ IoStatus Dorvat::readConfig()
         return status;
     if (which != cfg::Layout::A)
         cfg::copyToWorking(which, image, config);
+    if (which == cfg::Layout::D && alarmLayout() != cfg::Layout::A)
+        alarmImageFromDelay(layoutImage(alarmLayout()));
 
     const bool bit16 = which == cfg::Layout::D
                            ? (field::get(configDelay, cfg::d::periodBits) & 0x01)
@@ -422,6 +448,7 @@ Dorvat::RangeResult Dorvat::readMemoryRange(std::uint32_t first, std::uint32_t l
 
 IoStatus Dorvat::identificationSequence()
 {
+    const HeldIdentity before(*this);
     IoStatus status = identifyLogger();
     if (status == IoStatus::Ok)
         status = readConfig();
@@ -435,6 +462,8 @@ IoStatus Dorvat::identificationSequence()
         status = readFirmware();
     if (status == IoStatus::Ok)
         status = readAdjustmentBlock();
+    if (status != IoStatus::Ok)
+        before.restore(*this);
     return status;
 }
 

@@ -105,8 +105,15 @@ public:
     // --- identification and configuration ---
     IoStatus identifyLogger();
     cfg::Layout layout() const;
+    // B or C for an alarm variant, else A (whatever layout the block itself is read in).
+    cfg::Layout alarmLayout() const;
     std::span<std::uint8_t> layoutImage(cfg::Layout layout);
+    // A logger that is both an alarm and a start-delay variant is read in layout D; its alarm
+    // image is then built from that block with every limit not set (the logger has no room for
+    // them), so views and files never show limits it does not hold.
     IoStatus readConfig();
+    // The alarm image of such a logger from the held D image (`out`: the alarm layout's length).
+    void alarmImageFromDelay(std::span<std::uint8_t> out) const;
     IoStatus writeConfig();
     // The model text shown to the user: "T" .. "UNDEF", with "-C" for the flagged variant.
     QString modelName() const;
@@ -131,7 +138,7 @@ public:
 
     // --- sequences ---
     // identify, configuration, state, clock, serial, firmware, adjustment block (models that have
-    // one); stops at the first exchange that fails.
+    // one); stops at the first exchange that fails and then puts back everything it had changed.
     IoStatus identificationSequence();
     // Asks `question` through `messages`; on Yes switches a recording logger off, empties the
     // session table, reads it back and identifies the logger again.

@@ -24,7 +24,9 @@ std::uint32_t channelCount(std::uint8_t typeCode)
     case kRHT:
     case k2Pt:
     case kK:
-    case kPT: return 2;
+    case kMA:
+    case kPT:
+    case k2MV: return 2;
     case kRHTP: return 3;
     default: return 0;
     }

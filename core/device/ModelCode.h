@@ -17,8 +17,9 @@ constexpr std::uint8_t kRHTP = 9;
 // "T", "RHT", "2Pt", "K", "MA", "PT", "2MV", "RHTP"; any other code is "UNDEF".
 QString name(std::uint8_t typeCode);
 
-// Channels a known model measures; 0 for models whose count the identification leaves unchanged
-// ("MA", "2MV", unknown codes).
+// Channels a known model measures; 0 for unknown codes, whose count the identification leaves
+// unchanged. "MA" and "2MV" have two: their data file holds two values per record, so any other
+// count would make their data unsaveable or read back differently.
 std::uint32_t channelCount(std::uint8_t typeCode);
 
 // Raw values per record for a model measuring `channels` channels.

@@ -1,5 +1,7 @@
 #include "core/files/DataFileError.h"
 
+#include "core/text/Dictionary.h"
+
 bool isDataFileFormatError(DataFileError kind)
 {
     switch (kind) {
@@ -9,6 +11,7 @@ bool isDataFileFormatError(DataFileError kind)
     case DataFileError::BadCrc:
     case DataFileError::Truncated:
     case DataFileError::TooManySessions:
+    case DataFileError::NoSessions:
     case DataFileError::SessionCountMismatch:
     case DataFileError::SessionBeyondEnd:
     case DataFileError::PartialRecord:
@@ -16,7 +19,10 @@ bool isDataFileFormatError(DataFileError kind)
         return true;
     case DataFileError::None:
     case DataFileError::OpenFailed:
+    case DataFileError::NotADataFile:
     case DataFileError::InvalidImage:
+    case DataFileError::RecordSizeMismatch:
+    case DataFileError::SessionsMismatch:
     case DataFileError::WriteFailed:
         break;
     }
@@ -25,5 +31,31 @@ bool isDataFileFormatError(DataFileError kind)
 
 QString dataFileErrorKey(DataFileError kind)
 {
-    return isDataFileFormatError(kind) ? QStringLiteral("error_file_crc32") : QString();
+    if (isDataFileFormatError(kind))
+        return QStringLiteral("error_file_crc32");
+    switch (kind) {
+    case DataFileError::OpenFailed: return QStringLiteral("error_file_open");
+    case DataFileError::NotADataFile: return QStringLiteral("error_not_data_file");
+    case DataFileError::InvalidImage: return QStringLiteral("error_save_invalid");
+    case DataFileError::RecordSizeMismatch: return QStringLiteral("error_record_size");
+    case DataFileError::SessionsMismatch: return QStringLiteral("error_sessions_mismatch");
+    case DataFileError::WriteFailed: return QStringLiteral("error_file_save");
+    default: break;
+    }
+    return {};
+}
+
+QString dataFileProblemText(const DataFileProblem& problem, const Dictionary& dict)
+{
+    switch (problem.kind) {
+    case DataFileError::None: return {};
+    case DataFileError::OpenFailed: return dict.error_file_open.arg(problem.path, problem.reason);
+    case DataFileError::WriteFailed: return dict.error_file_save.arg(problem.path, problem.reason);
+    case DataFileError::NotADataFile: return dict.error_not_data_file;
+    case DataFileError::InvalidImage: return dict.error_save_invalid;
+    case DataFileError::RecordSizeMismatch: return dict.error_record_size.arg(problem.held).arg(problem.expected);
+    case DataFileError::SessionsMismatch: return dict.error_sessions_mismatch.arg(problem.held).arg(problem.expected);
+    default: break;
+    }
+    return dict.error_file_crc32;
 }

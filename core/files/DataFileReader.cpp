@@ -1,5 +1,6 @@
 #include "core/files/DataFileReader.h"
 
+#include "core/device/ModelCode.h"
 #include "core/files/DataFileLayout.h"
 
 #include <QFile>
@@ -34,8 +35,11 @@ private:
 
 std::optional<DataFileImage> fail(DataFileProblem* problem, DataFileError kind, const QString& detail)
 {
-    if (problem)
-        *problem = {kind, detail};
+    if (problem) {
+        *problem = DataFileProblem{};
+        problem->kind = kind;
+        problem->detail = detail;
+    }
     return std::nullopt;
 }
 
@@ -54,6 +58,13 @@ std::optional<DataFileImage> parseDataFile(const QByteArray& bytes, DataFileProb
     if (size > kMaxFileSize)
         return fail(problem, DataFileError::TooLarge,
                     QStringLiteral("file of %1 bytes exceeds the largest data file (%2 bytes)").arg(size).arg(kMaxFileSize));
+    // A file that neither ends with the trailer mark nor starts with a model code is some other
+    // kind of file (a text, a picture), not a damaged data file.
+    const bool trailerAtEnd =
+        size >= kTrailerSize && qFromLittleEndian<std::uint32_t>(bytes.constData() + size - kTrailerSize) == kTrailer;
+    if (size > 0 && !trailerAtEnd && model::name(std::uint8_t(bytes.at(0))) == QLatin1String("UNDEF"))
+        return fail(problem, DataFileError::NotADataFile,
+                    QStringLiteral("not a data file of this program (no trailer mark, no model code)"));
     if (size < kMinFileSize)
         return fail(problem, DataFileError::TooShort,
                     QStringLiteral("file of %1 bytes is shorter than the smallest data file (%2 bytes)")
@@ -105,6 +116,8 @@ std::optional<DataFileImage> parseDataFile(const QByteArray& bytes, DataFileProb
     if (count > kMaxSessions)
         return fail(problem, DataFileError::TooManySessions,
                     QStringLiteral("file holds %1 sessions, at most %2").arg(count).arg(kMaxSessions));
+    if (count == 0)
+        return fail(problem, DataFileError::NoSessions, QStringLiteral("file holds no session"));
     if (count != image.sessionCount())
         return fail(problem, DataFileError::SessionCountMismatch,
                     QStringLiteral("file holds %1 sessions but its session table counts %2")
@@ -138,14 +151,20 @@ std::optional<DataFileImage> parseDataFile(const QByteArray& bytes, DataFileProb
 std::optional<DataFileImage> readDataFile(const QString& path, DataFileProblem* problem)
 {
     QFile file(path);
+    const auto openFailed = [&](const char* verb) {
+        const QString reason = file.errorString();
+        if (problem)
+            *problem = {DataFileError::OpenFailed,
+                        QStringLiteral("cannot %1 %2: %3").arg(QLatin1String(verb), path, reason), path, reason,
+                        0, 0};
+        return std::nullopt;
+    };
     if (!file.open(QIODevice::ReadOnly))
-        return fail(problem, DataFileError::OpenFailed,
-                    QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+        return openFailed("open");
     // One byte past the limit is enough to refuse an oversized file or an endless device.
     const qint64 limit = datafile::kMaxFileSize + 1;
     const QByteArray bytes = file.read(file.isSequential() ? limit : qMin(file.size(), limit));
     if (file.error() != QFileDevice::NoError)
-        return fail(problem, DataFileError::OpenFailed,
-                    QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return openFailed("read");
     return parseDataFile(bytes, problem);
 }

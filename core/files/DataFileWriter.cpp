@@ -9,8 +9,11 @@ namespace {
 
 bool fail(DataFileProblem* problem, DataFileError kind, const QString& detail)
 {
-    if (problem)
-        *problem = {kind, detail};
+    if (problem) {
+        *problem = DataFileProblem{};
+        problem->kind = kind;
+        problem->detail = detail;
+    }
     return false;
 }
 
@@ -41,6 +44,8 @@ bool checkImage(const DataFileImage& image, DataFileProblem* problem)
         return fail(problem, DataFileError::InvalidImage,
                     QStringLiteral("%1 sessions, at most %2")
                         .arg(image.sessions.size()).arg(datafile::kMaxSessions));
+    if (image.sessions.isEmpty())
+        return fail(problem, DataFileError::InvalidImage, QStringLiteral("no session to save"));
     if (image.sessions.size() != image.sessionCount())
         return fail(problem, DataFileError::InvalidImage,
                     QStringLiteral("%1 sessions but the session table counts %2")
@@ -100,16 +105,20 @@ bool writeDataFile(const QString& path, const DataFileImage& image, DataFileProb
     if (!bytes)
         return false;
     QSaveFile file(path);
+    const auto writeFailed = [&](const QString& reason) {
+        if (problem)
+            *problem = {DataFileError::WriteFailed, QStringLiteral("cannot write %1: %2").arg(path, reason),
+                        path, reason, 0, 0};
+        return false;
+    };
     if (!file.open(QIODevice::WriteOnly))
-        return fail(problem, DataFileError::WriteFailed,
-                    QStringLiteral("cannot create %1: %2").arg(path, file.errorString()));
+        return writeFailed(file.errorString());
     if (file.write(*bytes) != bytes->size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return fail(problem, DataFileError::WriteFailed, QStringLiteral("cannot write %1: %2").arg(path, reason));
+        return writeFailed(reason);
     }
     if (!file.commit())
-        return fail(problem, DataFileError::WriteFailed,
-                    QStringLiteral("cannot save %1: %2").arg(path, file.errorString()));
+        return writeFailed(file.errorString());
     return true;
 }

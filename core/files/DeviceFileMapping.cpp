@@ -1,6 +1,5 @@
 #include "core/files/DeviceFileMapping.h"
 
-#include "core/device/Checksum.h"
 #include "core/device/Dorvat.h"
 #include "core/device/ModelCode.h"
 #include "core/files/DataFileLayout.h"
@@ -11,6 +10,8 @@
 namespace devicefile {
 
 namespace {
+
+constexpr std::uint8_t kExtDelay = 0x04;
 
 cfg::Layout deviceLayoutOf(datafile::ConfigLayout layout)
 {
@@ -45,23 +46,17 @@ QByteArray bytesOf(std::span<const std::uint8_t> bytes)
 }
 
 // The image the file carries. A logger with both the alarm and the delay bit keeps its block in
-// layout D while the file carries the alarm layout: that image is rebuilt from the working copy's
-// shared fields (period included) over the alarm fields as known, and sealed afresh.
+// layout D while the file carries the alarm layout: that image is built from the D block, with the
+// delay in it and no limits, which such a logger does not have.
 QByteArray configImageFor(const Dorvat& d)
 {
     const cfg::Layout fileLayout =
         deviceLayoutOf(datafile::configLayout(d.typeCode, d.idFlags, d.extFlags));
     if (fileLayout == d.layout())
         return bytesOf(imageOf(d, fileLayout));
-
-    cfg::ImageA working = d.config;
-    field::set(working, cfg::periodLow, static_cast<std::uint16_t>(d.period & 0xFFFF));
-    field::set(working, cfg::periodHigh, (d.period >> 16) & 0x01);
-    QByteArray image = bytesOf(imageOf(d, fileLayout));
-    const std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(image.data()),
-                                      static_cast<std::size_t>(image.size()));
-    cfg::copyFromWorking(fileLayout, working, out);
-    sealWithChecksum(out.data(), out.size());
+    QByteArray image(static_cast<qsizetype>(cfg::length(fileLayout)), '\0');
+    d.alarmImageFromDelay(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(image.data()),
+                                                  static_cast<std::size_t>(image.size())));
     return image;
 }
 
@@ -74,10 +69,10 @@ std::span<const std::uint8_t> adjustmentOf(const Dorvat& d, std::uint8_t typeCod
         .subspan(adj::areaOffset(typeCode), static_cast<std::size_t>(length));
 }
 
-void fail(DataFileProblem* problem, QString detail)
+void fail(DataFileProblem* problem, DataFileError kind, QString detail, qint64 held, qint64 expected)
 {
     if (problem)
-        *problem = {DataFileError::InvalidImage, std::move(detail)};
+        *problem = {kind, std::move(detail), {}, {}, held, expected};
 }
 
 } // namespace
@@ -87,16 +82,20 @@ std::optional<DataFileImage> imageFromDevice(const Dorvat& dorvat, const Session
 {
     const std::uint32_t fileValues = static_cast<std::uint32_t>(datafile::recordSize(dorvat.typeCode) / 2);
     if (dorvat.valueCount != fileValues) {
-        fail(problem, QStringLiteral("records of %1 values cannot be stored: the data file holds %2 "
-                                     "per record for this model")
-                          .arg(dorvat.valueCount)
-                          .arg(fileValues));
+        fail(problem, DataFileError::RecordSizeMismatch,
+             QStringLiteral("records of %1 values cannot be stored: the data file holds %2 per "
+                            "record for this model")
+                 .arg(dorvat.valueCount)
+                 .arg(fileValues),
+             dorvat.valueCount, fileValues);
         return std::nullopt;
     }
     if (store.size() != dorvat.sessionCount) {
-        fail(problem, QStringLiteral("%1 sessions held, the session table counts %2")
-                          .arg(store.size())
-                          .arg(dorvat.sessionCount));
+        fail(problem, DataFileError::SessionsMismatch,
+             QStringLiteral("%1 sessions held, the session table counts %2")
+                 .arg(store.size())
+                 .arg(dorvat.sessionCount),
+             static_cast<qint64>(store.size()), dorvat.sessionCount);
         return std::nullopt;
     }
 
@@ -137,16 +136,24 @@ bool applyImageToDevice(const DataFileImage& image, Dorvat& dorvat, SessionStore
     dorvat.extFlags = extended ? image.extFlags : 0;
     dorvat.extByte = extended ? image.extByte : 0;
 
-    const cfg::Layout layout = deviceLayoutOf(fileLayout);
-    dorvat.alarmVariantT = layout == cfg::Layout::B && image.typeCode == model::kT;
-    dorvat.alarmVariant2Pt = layout == cfg::Layout::B && image.typeCode == model::k2Pt;
-    dorvat.alarmVariantRHT = layout == cfg::Layout::C;
-    dorvat.delayVariant = layout == cfg::Layout::D;
-    const std::span<std::uint8_t> target = imageOf(dorvat, layout);
+    const cfg::Layout fileImageLayout = deviceLayoutOf(fileLayout);
+    dorvat.alarmVariantT = fileImageLayout == cfg::Layout::B && image.typeCode == model::kT;
+    dorvat.alarmVariant2Pt = fileImageLayout == cfg::Layout::B && image.typeCode == model::k2Pt;
+    dorvat.alarmVariantRHT = fileImageLayout == cfg::Layout::C;
+    // A logger with the alarm and the delay bit is read in layout D; its file carries the alarm
+    // layout with the D block's bytes in it.
+    dorvat.delayVariant = extended && (image.extFlags & kExtDelay);
+    const std::span<std::uint8_t> target = imageOf(dorvat, fileImageLayout);
     std::copy_n(reinterpret_cast<const std::uint8_t*>(image.configImage.constData()), target.size(),
                 target.begin());
+    const cfg::Layout layout = dorvat.layout();
+    if (layout != fileImageLayout) {
+        cfg::delayImageFromAlarm(fileImageLayout, target, dorvat.configDelay);
+        // Limits read from such a file are none the logger holds (older files carried zeros).
+        dorvat.alarmImageFromDelay(target);
+    }
     if (layout != cfg::Layout::A)
-        cfg::copyToWorking(layout, target, dorvat.config);
+        cfg::copyToWorking(layout, imageOf(dorvat, layout), dorvat.config);
     const bool bit16 = layout == cfg::Layout::D
                            ? (field::get(dorvat.configDelay, cfg::d::periodBits) & 0x01)
                            : (field::get(dorvat.config, cfg::periodHigh) & 0x01);

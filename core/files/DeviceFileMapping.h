@@ -11,9 +11,9 @@ class SessionStore;
 
 namespace devicefile {
 
-// The file content for what `dorvat` and `store` hold. Refused (InvalidImage, with a detail) when
-// the file could not carry the data faithfully: records of another size than the format gives the
-// model, or a store that does not match the session table.
+// The file content for what `dorvat` and `store` hold. Refused when the file could not carry the
+// data faithfully: records of another size than the format gives the model (RecordSizeMismatch),
+// or a store that does not match the session table (SessionsMismatch); both with the two counts.
 std::optional<DataFileImage> imageFromDevice(const Dorvat& dorvat, const SessionStore& store,
                                              DataFileProblem* problem = nullptr);
 

@@ -199,6 +199,14 @@ public:
     QString download_cancelled;
     QString download_failed;
     QString erase_failed;
+    // Added: data file faults, each saying what to do (%1, %2: the file and the system's reason, or
+    // the two counts that disagree).
+    QString error_not_data_file;
+    QString error_file_open;
+    QString error_file_save;
+    QString error_save_invalid;
+    QString error_record_size;
+    QString error_sessions_mismatch;
 
 private:
     TextRegistry registry_;

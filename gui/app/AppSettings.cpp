@@ -1,30 +1,8 @@
 #include "gui/app/AppSettings.h"
 
-#include <array>
+#include "sim/DemoLogger.h"
 
 namespace {
-
-// The model codes the virtual logger can play, spelled as the logger reports them.
-constexpr std::array<const char*, 8> kDemoModels = {"T", "RHT", "2Pt", "K", "MA", "PT", "2MV", "RHTP"};
-
-// A model code with optional variant suffixes: -A alarm limits, -D start delay, -C the "-C" model.
-QString canonicalModel(const QString& text)
-{
-    const QStringList parts = text.split(QLatin1Char('-'));
-    for (const QString& suffix : parts.mid(1)) {
-        if (suffix.size() != 1 || !QStringLiteral("ADC").contains(suffix.toUpper()))
-            return {};
-    }
-    for (const char* model : kDemoModels) {
-        if (parts.front().compare(QLatin1String(model), Qt::CaseInsensitive) == 0) {
-            QStringList canonical{QLatin1String(model)};
-            for (const QString& suffix : parts.mid(1))
-                canonical << suffix.toUpper();
-            return canonical.join(QLatin1Char('-'));
-        }
-    }
-    return {};
-}
 
 void setError(QString* error, const QString& text)
 {
@@ -46,9 +24,12 @@ std::optional<AppSettings> AppSettings::fromArguments(const QStringList& argumen
         if (argument == QLatin1String("--demo")) {
             settings.demo = true;
         } else if (argument.startsWith(demoWithModel)) {
-            settings.demoModel = canonicalModel(argument.mid(demoWithModel.size()));
+            const QString model = argument.mid(demoWithModel.size());
+            settings.demoModel = canonicalDemoModel(model);
             if (settings.demoModel.isEmpty()) {
-                setError(error, QStringLiteral("unknown demo model: %1").arg(argument.mid(demoWithModel.size())));
+                setError(error, model.isEmpty()
+                                    ? QStringLiteral("--demo= needs a model name")
+                                    : QStringLiteral("unknown demo model: %1").arg(model));
                 return std::nullopt;
             }
             settings.demo = true;
@@ -62,8 +43,23 @@ std::optional<AppSettings> AppSettings::fromArguments(const QStringList& argumen
 
 QString AppSettings::usage()
 {
-    QStringList models;
-    for (const char* model : kDemoModels)
-        models << QLatin1String(model);
-    return QStringLiteral("usage: dorvat [--demo[=MODEL[-A][-D][-C]]]   MODEL: %1").arg(models.join(QLatin1Char('|')));
+    return QStringLiteral("usage: dorvat [--demo[=MODEL[-A][-D][-C]]]   %1").arg(demoModelsText());
+}
+
+QString AppSettings::answerWithoutWindow(const QStringList& arguments)
+{
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        return QStringLiteral("Usage: dorvat [OPTIONS]\n"
+                              "The configurator and data viewer of the Dorvat loggers.\n"
+                              "\n"
+                              "Options:\n"
+                              "  --demo[=MODEL]  use a virtual logger instead of USB (default %1)\n"
+                              "                  %2\n"
+                              "  -h, --help      this text\n"
+                              "  --version       the program's version\n")
+            .arg(QLatin1String(kDefaultDemoModel), demoModelsText());
+    }
+    if (arguments.contains(QLatin1String("--version")))
+        return QStringLiteral("dorvat %1\n").arg(QLatin1String(DORVAT_VERSION));
+    return {};
 }

@@ -12,8 +12,13 @@ struct AppSettings
     QString demoModel;
 
     // Parses the program's arguments (without the program name). The program takes only
-    // `--demo` or `--demo=MODEL`; anything else is refused with a one-line reason in `error`.
+    // `--demo` or `--demo=MODEL` (see sim/DemoLogger.h for the names); anything else is refused
+    // with a one-line reason in `error`.
     static std::optional<AppSettings> fromArguments(const QStringList& arguments, QString* error = nullptr);
 
     static QString usage();
+
+    // The text of --help or --version (with its trailing newline) when asked for; such a request is
+    // answered before any window exists. Empty otherwise.
+    static QString answerWithoutWindow(const QStringList& arguments);
 };

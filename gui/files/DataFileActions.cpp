@@ -106,10 +106,5 @@ void DataFileActions::showReadProgress(const DataFileImage& image)
 
 QString DataFileActions::problemText(const DataFileProblem& problem) const
 {
-    const QString key = dataFileErrorKey(problem.kind);
-    if (!key.isEmpty()) {
-        if (const QString* text = window_.dictionary().registry().find(key))
-            return *text;
-    }
-    return problem.detail;
+    return dataFileProblemText(problem, window_.dictionary());
 }

@@ -18,13 +18,6 @@
 
 #include <QTimer>
 
-namespace {
-
-// The virtual logger's own default model.
-constexpr const char* kDefaultDemoModel = "T";
-
-} // namespace
-
 AppController::Backend AppController::backendFor(const AppSettings& settings)
 {
     Backend backend;

@@ -14,9 +14,13 @@ struct CliResult
 class CliRunner
 {
 public:
-    CliResult run(const QStringList& arguments, const QByteArray& lcAll = "C.UTF-8") const
+    // `stdoutFile`: where standard output goes instead of the result (/dev/full, say).
+    CliResult run(const QStringList& arguments, const QByteArray& lcAll = "C.UTF-8",
+                  const QString& stdoutFile = {}) const
     {
         QProcess process;
+        if (!stdoutFile.isEmpty())
+            process.setStandardOutputFile(stdoutFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
         env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lcAll));

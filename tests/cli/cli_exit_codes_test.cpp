@@ -49,8 +49,7 @@ TEST(CliExitCodes, EachFailureHasItsCodeAndOneLine)
         {"unplugged", {"download", "--demo", "--demo-fault=unplug", "-o", output}, 6, "stopped answering"},
         {"ctrl-c", {"download", "--demo", "--demo-fault=interrupt", "-o", output}, 130, "cancelled"},
         {"damaged file", {"dump", damaged}, 7, "damaged"},
-        {"missing file", {"dump", temp(cli, "missing.dvt")}, 1, "cannot read"},
-        {"refused model", {"download", "--demo=MA", "-o", output}, 1, "cannot save"},
+        {"missing file", {"dump", temp(cli, "missing.dvt")}, 1, "cannot open"},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,4 +105,109 @@ TEST(CliCommands, DownloadDumpExportAndInfo)
     EXPECT_TRUE(cli.run({"info", "--demo=T-D"}).out.contains("Dorvat-M-T-1"));
     EXPECT_TRUE(cli.run({"info", "--demo=2Pt-C"}).out.contains("Dorvat-M-2Pt-C"));
     EXPECT_TRUE(cli.run({"--help"}).out.contains("130"));
+}
+
+// Standard output that cannot be written (a full disk) is a failure, said on stderr.
+TEST(CliCommands, UnwritableStandardOutputFails)
+{
+    const CliRunner cli;
+    const QString golden = goldenDir().filePath(QStringLiteral("RHT.dvt"));
+    const QList<QStringList> commands = {
+        {"dump", golden}, {"dump", "--raw", golden}, {"info", "--demo"}, {"list", "--demo"}, {"--version"},
+    };
+    for (const QStringList& arguments : commands) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CliResult r = cli.run(arguments, "C.UTF-8", QStringLiteral("/dev/full"));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("cannot write to standard output")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
+}
+
+TEST(CliCommands, VersionDemoNamesListAndMessages)
+{
+    const CliRunner cli;
+    const QString text = temp(cli, "notes.dvt");
+    {
+        QFile out(text);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("Journal of the cold store\n");
+    }
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        int exitCode;
+        const char* out; // part of stdout ("" for empty stdout)
+        const char* err; // part of stderr ("" for empty stderr)
+    };
+    const Case cases[] = {
+        {"version", {"--version"}, 0, "dorvat-cli " DORVAT_VERSION, ""},
+        {"bare demo plays the default model", {"info", "--demo"}, 0, "Dorvat-M-RHT\n", ""},
+        {"delay suffix as shown", {"info", "--demo=T-1"}, 0, "Dorvat-M-T-1", ""},
+        {"empty demo model lists the models", {"info", "--demo="}, 2, "", "RHTP"},
+        {"unknown demo model lists the models", {"info", "--demo=XYZ"}, 2, "", "2MV"},
+        {"no logger, empty list", {"list", "--demo", "--demo-fault=absent"}, 0, "", ""},
+        {"text file", {"dump", text}, 7, "", "not a data file of this program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult r = cli.run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        if (*c.out)
+            EXPECT_TRUE(r.out.contains(c.out)) << r.out.toStdString();
+        else
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        if (*c.err) {
+            EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        } else {
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        }
+    }
+
+    // A logger that is both an alarm and a delay variant shows its delay and no invented limits.
+    for (const char* model : {"T-A-D", "2Pt-A-D", "RHT-A-D"}) {
+        const CliResult info = cli.run({QStringLiteral("--demo=") + QLatin1String(model), "info"});
+        EXPECT_EQ(info.exitCode, 0) << model;
+        EXPECT_TRUE(info.out.contains("Start delay:")) << info.out.toStdString();
+        EXPECT_TRUE(info.out.contains("High limit:")) << info.out.toStdString();
+        EXPECT_FALSE(info.out.contains("temperature")) << info.out.toStdString();
+        EXPECT_FALSE(info.out.contains("humidity")) << info.out.toStdString();
+    }
+
+    // A failed write says it once: the file's name appears a single time.
+    const QString unwritable = temp(cli, "no/such/dir/x.dvt");
+    const CliResult download = cli.run({"download", "--demo", "-o", unwritable});
+    EXPECT_EQ(download.exitCode, 1);
+    EXPECT_EQ(download.err.count(unwritable.toUtf8()), 1) << download.err.toStdString();
+    EXPECT_EQ(download.err.count("cannot"), 1) << download.err.toStdString();
+}
+
+// "MA" and "2MV" download, dump and export like every other model.
+TEST(CliCommands, UnconvertedModelsDownloadAndDump)
+{
+    const CliRunner cli;
+    for (const char* model : {"MA", "2MV"}) {
+        SCOPED_TRACE(model);
+        const QString dvt = temp(cli, model) + QStringLiteral(".dvt");
+        const CliResult download = cli.run({QStringLiteral("--demo=") + QLatin1String(model), "download", "-o", dvt});
+        ASSERT_EQ(download.exitCode, 0) << download.err.toStdString();
+        const CliResult dump = cli.run({"dump", dvt});
+        ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+        EXPECT_EQ(dump.out.left(dump.out.indexOf('\n')).count(','), 4) << "session,record,time,ch1,ch2";
+    }
+}
+
+// The command line speaks English: so do the export's column headers, whatever the locale.
+TEST(CliCommands, ExportHeadersAreEnglish)
+{
+    const CliRunner cli;
+    const QString csv = temp(cli, "x.csv");
+    const QString golden = goldenDir().filePath(QStringLiteral("RHT.dvt"));
+    ASSERT_EQ(cli.run({"export", golden, "-o", csv}, "ru_RU.UTF-8").exitCode, 0);
+    QFile exported(csv);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QString header = QString::fromUtf8(exported.readLine()).remove(QChar(0xFEFF)).trimmed();
+    EXPECT_EQ(header, QStringLiteral("Session;Number;Time;Temperature;Humidity"));
 }

@@ -31,7 +31,6 @@ VirtualLoggerSetup goldenSetup(const QString& name)
         setup.extFlags |= 0x04;
     if (setup.extFlags)
         setup.idFlags |= 0x08;
-    setup.valueCount = 2; // the file's record of "MA" and "2MV"
     setup.serial = static_cast<std::uint16_t>(0x1000 + setup.typeCode);
     setup.seed = 7;
     setup.period = 60;
@@ -52,9 +51,6 @@ TEST(GoldenFiles, Generate)
         rig.logger->addSession(1709648400, 20); // 2024-03-05 14:20:00
         rig.logger->addSession(1709730000, 15);
         ASSERT_TRUE(rig.connect());
-        // "MA" and "2MV" keep the channel count of the logger identified before; two, as in a file.
-        if (rig.dorvat->typeCode == 5 || rig.dorvat->typeCode == 7)
-            rig.dorvat->channelCount = rig.dorvat->valueCount = 2;
         SessionStore store;
         ASSERT_EQ(measure::downloadSessions(*rig.dorvat, store), measure::DownloadResult::Done);
         const std::optional<DataFileImage> image = devicefile::imageFromDevice(*rig.dorvat, store);

@@ -7,6 +7,7 @@
 #include "core/files/DataFileReader.h"
 #include "core/files/DataFileWriter.h"
 #include "core/files/DeviceFileMapping.h"
+#include "core/measure/LimitCodes.h"
 #include "core/measure/SessionDownload.h"
 #include "core/measure/SessionSummary.h"
 
@@ -152,8 +153,9 @@ TEST_F(RoundTrip, EveryConfigurationLayoutAndAdjustmentBlock)
         for (const field::U32 f : {cfg::startTime, cfg::endTime, cfg::manufactureDate})
             EXPECT_EQ(field::get(opened.dorvat.config, f), field::get(rig.dorvat->config, f));
         EXPECT_EQ(field::get(opened.dorvat.config, cfg::recordType), field::get(rig.dorvat->config, cfg::recordType));
-        EXPECT_EQ(opened.dorvat.layout() == cfg::Layout::B,
-                  opened.dorvat.alarmVariantT || opened.dorvat.alarmVariant2Pt);
+        // The file puts back the layout the logger was read in (D for alarm and delay together).
+        EXPECT_EQ(opened.dorvat.layout(), rig.dorvat->layout());
+        EXPECT_EQ(opened.dorvat.alarmLayout(), rig.dorvat->alarmLayout());
         EXPECT_EQ(opened.store, store);
         EXPECT_EQ(dumpOf(opened.dorvat, opened.store), dumpOf(*rig.dorvat, store));
         const int adjustment = datafile::adjustmentLength(c.typeCode);
@@ -168,7 +170,7 @@ TEST_F(RoundTrip, EveryConfigurationLayoutAndAdjustmentBlock)
 TEST_F(RoundTrip, RecordsTheFormatCannotHoldAreRefused)
 {
     VirtualLoggerSetup setup;
-    setup.typeCode = model::kMA; // three values per record on this logger, two in a file
+    setup.typeCode = 8; // unknown: three values per record on this logger, two in a file
     LoggerRig rig(setup);
     rig.logger->addSession(1700000000, 12);
     ASSERT_TRUE(rig.connect());
@@ -176,12 +178,135 @@ TEST_F(RoundTrip, RecordsTheFormatCannotHoldAreRefused)
     ASSERT_EQ(measure::downloadSessions(*rig.dorvat, store), measure::DownloadResult::Done);
     DataFileProblem problem;
     EXPECT_FALSE(devicefile::imageFromDevice(*rig.dorvat, store, &problem));
-    EXPECT_EQ(problem.kind, DataFileError::InvalidImage);
+    EXPECT_EQ(problem.kind, DataFileError::RecordSizeMismatch);
+    EXPECT_EQ(problem.held, 3);
+    EXPECT_EQ(problem.expected, 2);
 
     // A store that does not match its table is refused too.
     rig.dorvat->valueCount = 2;
     store.sessions.pop_back();
     EXPECT_FALSE(devicefile::imageFromDevice(*rig.dorvat, store, &problem));
+    EXPECT_EQ(problem.kind, DataFileError::SessionsMismatch);
+}
+
+// "MA" and "2MV" download, save, reopen and dump alike, whatever logger the device object knew
+// before (a fresh one starts with three channels, as after an "RHTP").
+TEST_F(RoundTrip, UnconvertedModelsSaveAndReopen)
+{
+    for (const std::uint8_t type : {model::kMA, model::k2MV}) {
+        SCOPED_TRACE(int(type));
+        VirtualLoggerSetup setup;
+        setup.typeCode = type;
+        LoggerRig rig(setup);
+        rig.logger->addSession(1700000000, 12);
+        rig.logger->addSession(1700100000, 5);
+        rig.dorvat->channelCount = rig.dorvat->valueCount = 3;
+        SessionStore store;
+        Opened opened;
+        const QByteArray fileBytes = saveAndOpen(rig, store, opened);
+        ASSERT_FALSE(fileBytes.isEmpty());
+        EXPECT_EQ(rig.dorvat->channelCount, 2u);
+        EXPECT_EQ(rig.dorvat->valueCount, 2u);
+        EXPECT_EQ(store.totalRecords(2), 17u);
+        EXPECT_EQ(opened.dorvat.channelCount, 2u);
+        EXPECT_EQ(opened.store, store);
+        const QByteArray dump = dumpOf(opened.dorvat, opened.store);
+        EXPECT_EQ(dump, dumpOf(*rig.dorvat, store));
+        EXPECT_EQ(dump.count('\n'), 17);
+        EXPECT_EQ(dump.left(dump.indexOf('\n')).count(','), 4) << "session,record,time,ch1,ch2";
+        const std::optional<DataFileImage> again = devicefile::imageFromDevice(opened.dorvat, opened.store);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(serializeDataFile(*again), fileBytes);
+    }
+}
+
+// A logger that is both an alarm and a start-delay variant: its file keeps the delay and shows no
+// limits, since the logger holds none.
+TEST_F(RoundTrip, AlarmAndDelayVariantKeepsItsDelayAndNoLimits)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint8_t typeCode, idFlags;
+    };
+    const Case cases[] = {{"T-A-D", 1, 0x08}, {"2Pt-A-D", 3, 0x08}, {"RHT-A-D", 2, 0x68}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualLoggerSetup setup;
+        setup.typeCode = c.typeCode;
+        setup.idFlags = c.idFlags;
+        setup.extFlags = 0x05;
+        setup.startDelayMinutes = 7;
+        setup.period = 70000;
+        LoggerRig rig(setup);
+        rig.logger->addSession(1700000000, 12);
+        SessionStore store;
+        Opened opened;
+        const QByteArray fileBytes = saveAndOpen(rig, store, opened);
+        ASSERT_FALSE(fileBytes.isEmpty());
+
+        for (const Dorvat* d : {rig.dorvat.get(), &opened.dorvat}) {
+            EXPECT_TRUE(d->delayVariant);
+            EXPECT_EQ(d->layout(), cfg::Layout::D);
+            EXPECT_EQ(field::get(d->configDelay, cfg::d::startDelay), 7);
+            EXPECT_EQ(d->period, 70000u);
+            if (d->alarmVariantRHT) {
+                EXPECT_FALSE(measure::isLimitSet(measure::LimitKind::RhtTemperature,
+                                                 field::get(d->configRHT, cfg::c::tempLowLimit)));
+                EXPECT_FALSE(measure::isLimitSet(measure::LimitKind::RhtTemperature,
+                                                 field::get(d->configRHT, cfg::c::tempHighLimit)));
+                EXPECT_FALSE(measure::isLimitSet(measure::LimitKind::RhtHumidity,
+                                                 field::get(d->configRHT, cfg::c::humLowLimit)));
+                EXPECT_FALSE(measure::isLimitSet(measure::LimitKind::RhtHumidity,
+                                                 field::get(d->configRHT, cfg::c::humHighLimit)));
+            } else {
+                ASSERT_TRUE(d->alarmVariantT || d->alarmVariant2Pt);
+                const auto kind = d->alarmVariantT ? measure::LimitKind::T : measure::LimitKind::TwoPt;
+                for (const field::I16 f : {cfg::b::lowLimit, cfg::b::highLimit})
+                    EXPECT_FALSE(measure::isLimitSet(kind, std::uint16_t(field::get(d->configT, f))));
+            }
+        }
+        EXPECT_EQ(opened.dorvat.configDelay, rig.dorvat->configDelay);
+        EXPECT_EQ(opened.dorvat.config, rig.dorvat->config);
+        const std::optional<DataFileImage> again = devicefile::imageFromDevice(opened.dorvat, opened.store);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(serializeDataFile(*again), fileBytes);
+    }
+}
+
+// Logger A downloaded and unplugged; logger B fails part-way through its identification. What is
+// saved then is still A's data under A's model and period.
+TEST_F(RoundTrip, AFailedIdentificationKeepsTheHeldDataWithItsIdentity)
+{
+    VirtualLoggerSetup setupA;
+    setupA.period = 10;
+    LoggerRig rig(setupA);
+    rig.logger->addSession(1700000000, 30);
+    ASSERT_TRUE(rig.connect());
+    SessionStore store;
+    ASSERT_EQ(measure::downloadSessions(*rig.dorvat, store), measure::DownloadResult::Done);
+    const std::optional<DataFileImage> before = devicefile::imageFromDevice(*rig.dorvat, store);
+    ASSERT_TRUE(before);
+    const QByteArray fileBefore = *serializeDataFile(*before);
+
+    rig.logger->unplug();
+    VirtualLoggerSetup setupB = rhtSetup();
+    setupB.period = 60;
+    setupB.serial = 0x4321;
+    auto loggerB = std::make_shared<VirtualLogger>(setupB);
+    loggerB->setRequestLogging(false);
+    rig.backend.addLogger(loggerB);
+    for (const std::uint64_t after : {1u, 2u, 5u}) {
+        SCOPED_TRACE(after);
+        loggerB->scheduleFault(Fault::IoError, after, 1000000);
+        ASSERT_EQ(rig.dorvat->openLink(), VUSB::kOpened);
+        EXPECT_NE(rig.dorvat->identificationSequence(), IoStatus::Ok);
+        const std::optional<DataFileImage> after_ = devicefile::imageFromDevice(*rig.dorvat, store);
+        ASSERT_TRUE(after_);
+        EXPECT_EQ(*serializeDataFile(*after_), fileBefore);
+        EXPECT_EQ(rig.dorvat->typeCode, 1);
+        EXPECT_EQ(rig.dorvat->period, 10u);
+    }
 }
 
 TEST(OpenFile, ResetsTheRecordingStateAndRefusesInconsistentImages)

@@ -19,6 +19,7 @@ TEST(SimDemo, AcceptedNames)
         {"T", 1, sim::ConfigLayout::A},     {"RHT-A", 2, sim::ConfigLayout::C}, {"2Pt-A", 3, sim::ConfigLayout::B},
         {"T-A", 1, sim::ConfigLayout::B},   {"K", 4, sim::ConfigLayout::A},     {"PT-D", 6, sim::ConfigLayout::D},
         {"RHTP-C", 9, sim::ConfigLayout::A}, {"MA", 5, sim::ConfigLayout::A},   {"2mv", 7, sim::ConfigLayout::A},
+        {"T-1", 1, sim::ConfigLayout::D},   {"t-a-1", 1, sim::ConfigLayout::D},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -32,6 +33,21 @@ TEST(SimDemo, AcceptedNames)
     }
     EXPECT_EQ(makeDemoLogger(QStringLiteral("X")), nullptr);
     EXPECT_EQ(makeDemoLogger(QStringLiteral("T-Q")), nullptr);
+    EXPECT_EQ(makeDemoLogger(QStringLiteral("T-2")), nullptr);
+    EXPECT_EQ(makeDemoLogger(QString()), nullptr);
+}
+
+TEST(SimDemo, CanonicalNames)
+{
+    const struct { const char* given; const char* canonical; } cases[] = {
+        {"rht-a", "RHT-A"}, {"T-1", "T-D"}, {"2pt-c-1", "2Pt-C-D"}, {"RHTP", "RHTP"},
+        {"", ""}, {"T-", ""}, {"T-AD", ""}, {"Dorvat-M-T-1", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(canonicalDemoModel(QString::fromLatin1(c.given)), QLatin1String(c.canonical)) << c.given;
+    // Two channels for "MA" and "2MV", as their data file holds.
+    for (const char* name : {"MA", "2MV"})
+        EXPECT_EQ(makeDemoLogger(QLatin1String(name))->model().valueCount(), 2) << name;
 }
 
 TEST(SimDemo, ClockFollowsTheSourceAndRecords)

@@ -73,8 +73,9 @@ TEST_F(ConfigTest, ModelCountsAndSuffix)
     };
     const Case cases[] = {
         {1, 0, 0, 1, 1, "T"},       {9, 0, 0, 3, 4, "RHTP"},
-        {5, 0, 0, 3, 3, "MA"},      // unchanged from the previous logger
-        {2, 0x08, 0x02, 2, 2, "RHT-C"}, {7, 0, 0x02, 2, 2, "2MV"},
+        {42, 0, 0, 3, 3, "UNDEF"},  // unknown: unchanged from the previous logger
+        {5, 0, 0, 2, 2, "MA"},      // two whatever came before: the file holds two per record
+        {2, 0x08, 0x02, 2, 2, "RHT-C"}, {9, 0, 0, 3, 4, "RHTP"}, {7, 0, 0x02, 2, 2, "2MV"},
         {42, 0, 0, 2, 2, "UNDEF"},
     };
     for (const Case& c : cases) {
@@ -173,4 +174,56 @@ TEST_F(ConfigTest, VariantFieldsAndIndication)
     field::set(dorvat.config, cfg::indication, 0);
     ASSERT_EQ(dorvat.writeConfig(), IoStatus::Ok);
     EXPECT_EQ(logger.written[22][54], 0x2C); // bit 0 follows indication, the rest stays
+}
+
+// A logger with both the alarm and the delay bit has no room for limits in its layout D block: its
+// alarm image shows none, and the block moves to the alarm layout and back without loss.
+TEST_F(ConfigTest, AlarmAndDelayVariantHoldsNoLimits)
+{
+    struct Case
+    {
+        std::uint8_t type;
+        cfg::Layout alarm;
+        std::uint16_t unsetLow, unsetHigh; // B: low/high; C: temperature, then humidity checked below
+    };
+    const Case cases[] = {
+        {1, cfg::Layout::B, 7024, 7024},
+        {3, cfg::Layout::B, 0, 0},
+        {2, cfg::Layout::C, 0x8000, 0x8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        dorvat.configT.fill(0x33);
+        dorvat.configRHT.fill(0x33);
+        identifyAs({c.type, 0x08, 0x05, cfg::Layout::D, 69});
+        std::vector<std::uint8_t> image = sampleImage(cfg::kLengthD, 1600000000);
+        image[cfg::d::periodBits.offset] = 0x01;
+        image[cfg::d::startDelay.offset] = 5;
+        image[cfg::indication.offset] = 1;
+        sealWithChecksum(image.data(), image.size());
+        logger.blocks[21] = image;
+        ASSERT_EQ(dorvat.readConfig(), IoStatus::Ok);
+        ASSERT_EQ(dorvat.alarmLayout(), c.alarm);
+        EXPECT_EQ(field::get(dorvat.configDelay, cfg::d::startDelay), 5);
+        EXPECT_EQ(dorvat.period, field::get(dorvat.config, cfg::periodLow) + 65536u);
+
+        const std::span<std::uint8_t> alarm = dorvat.layoutImage(c.alarm);
+        if (c.alarm == cfg::Layout::B) {
+            EXPECT_EQ(std::uint16_t(field::get(alarm, cfg::b::lowLimit)), c.unsetLow);
+            EXPECT_EQ(std::uint16_t(field::get(alarm, cfg::b::highLimit)), c.unsetHigh);
+            EXPECT_EQ(field::get(alarm, cfg::b::lowLimitTime), 0);
+            EXPECT_EQ(field::get(alarm, cfg::b::highLimitTime), 0);
+        } else {
+            for (const field::U16 f : {cfg::c::tempLowLimit, cfg::c::tempHighLimit, cfg::c::humLowLimit,
+                                       cfg::c::humHighLimit})
+                EXPECT_EQ(field::get(alarm, f), 0x8000);
+            EXPECT_EQ(field::get(alarm, cfg::c::lowLimitTime), 0);
+        }
+        EXPECT_EQ(field::get(alarm, cfg::b::alarmFlags), cfg::kFlagIndication);
+        EXPECT_EQ(checksum(alarm.data(), alarm.size() - 2), le::u16(alarm.data() + alarm.size() - 2));
+
+        cfg::ImageD back{};
+        cfg::delayImageFromAlarm(c.alarm, alarm, back);
+        EXPECT_EQ(std::vector<std::uint8_t>(back.begin(), back.end()), image);
+    }
 }

@@ -74,6 +74,9 @@ const RefusalCase kCases[] = {
      DataFileError::TooManySessions},
     {"countBelowTable", [] { return resealed([](QByteArray& b) { putU32(b, kCountAt, 1); }); },
      DataFileError::SessionCountMismatch},
+    {"noSessionAtAll", [] {
+         return resealed([](QByteArray& b) { b[kTableAt + 1] = char(0); putU32(b, kCountAt, 0); b.truncate(kLength0At); });
+     }, DataFileError::NoSessions},
     {"tableAboveCount", [] { return resealed([](QByteArray& b) { b[kTableAt + 1] = char(3); }); },
      DataFileError::SessionCountMismatch},
     {"lengthNotWholeRecords", [] {
@@ -104,6 +107,36 @@ TEST_P(DataFileRefusal, IsRefusedWithItsFault)
 INSTANTIATE_TEST_SUITE_P(Files, DataFileRefusal, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Files of another kind are told apart from damaged data files; a data file with a damaged end
+// is still a damaged data file.
+TEST(DataFileRefusal, OtherKindsOfFileAreNotDataFiles)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        DataFileError expected;
+    };
+    QByteArray longText;
+    while (longText.size() < 2000)
+        longText += "Temperature log, not a data file\n";
+    const Case cases[] = {
+        {"shortText", "hello\n", DataFileError::NotADataFile},
+        {"longText", longText, DataFileError::NotADataFile},
+        {"png", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(500, '\0'), DataFileError::NotADataFile},
+        {"textEndingInTrailerIsDamaged", QByteArray("text") + baseFile().right(600), DataFileError::BadCrc},
+        {"dataFileCutShort", baseFile().first(300), DataFileError::TooShort},
+        {"dataFileLosingItsEnd", baseFile().chopped(3), DataFileError::BadTrailer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFileProblem problem;
+        EXPECT_FALSE(parseDataFile(c.bytes, &problem));
+        EXPECT_EQ(problem.kind, c.expected) << problem.detail.toStdString();
+        EXPECT_EQ(isDataFileFormatError(problem.kind), c.expected != DataFileError::NotADataFile);
+    }
+}
+
 TEST(DataFileRefusal, BaseFileIsValid)
 {
     const QByteArray file = baseFile();
@@ -118,7 +151,7 @@ TEST(DataFileReader, ReportsFilesItCannotOpen)
     DataFileProblem problem;
     EXPECT_FALSE(readDataFile(dir.filePath("missing.dvt"), &problem));
     EXPECT_EQ(problem.kind, DataFileError::OpenFailed);
-    EXPECT_TRUE(dataFileErrorKey(problem.kind).isEmpty());
+    EXPECT_EQ(dataFileErrorKey(problem.kind), QStringLiteral("error_file_open"));
     EXPECT_FALSE(readDataFile(dir.path(), &problem)); // a directory is no data file
 }
 

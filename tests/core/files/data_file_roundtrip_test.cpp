@@ -35,7 +35,7 @@ const LayoutCase kCases[] = {
     {"2MV", 7, 0x08, 0x00, 12, 69, 0, 4, 3},
     {"RHTP_ext", 9, 0x08, 0x00, 12, 69, 12, 8, 3},
     {"RHTP_full21", 9, 0x00, 0x00, 10, 69, 12, 8, 21},
-    {"UNDEF_noSessions", 8, 0x00, 0x00, 10, 69, 0, 4, 0},
+    {"UNDEF_oneSession", 8, 0x00, 0x00, 10, 69, 0, 4, 1},
 };
 
 class DataFileRoundTrip : public ::testing::TestWithParam<LayoutCase>
@@ -147,6 +147,7 @@ const InvalidCase kInvalid[] = {
     {"adjustmentMissing", [](DataFileImage& i) { i.adjustment.clear(); }},
     {"adjustmentForTypeWithout", [](DataFileImage& i) { i.typeCode = 1; }}, // same layout B
     {"moreSessionsThanTable", [](DataFileImage& i) { i.sessions.append(QByteArray(4, '\1')); }},
+    {"noSession", [](DataFileImage& i) { i.sessions.clear(); i.sessionTableImage[1] = char(0); }},
     {"twentyTwoSessions", [](DataFileImage& i) {
          i.sessions = QList<QByteArray>(22, QByteArray(4, '\2'));
          i.sessionTableImage[1] = char(22);

@@ -178,3 +178,28 @@ TEST(DataFileActions, FailedSaveIsReported)
     EXPECT_EQ(rig.messages.shown[0].kind, ScriptedMessages::Kind::Error);
     EXPECT_FALSE(rig.messages.shown[0].text.isEmpty());
 }
+
+// Faults say what happened in the dictionary's words: a text file is no data file, a failed save
+// names the file and what to do.
+TEST(DataFileActions, MessagesComeFromTheDictionary)
+{
+    QTemporaryDir files;
+    WindowRig rig(rhtSetup());
+    downloadAndUnplug(rig);
+    const QString missingDir = files.filePath(QStringLiteral("missing/dir/a.dvt"));
+    const QString text = files.filePath(QStringLiteral("notes.dvt"));
+    writeAll(text, "Journal of the cold store\n");
+
+    rig.dialogs.saveAnswers = {missingDir};
+    rig.controller.saveDataFile();
+    rig.dialogs.openAnswers = {text};
+    rig.controller.openDataFile();
+
+    ASSERT_EQ(rig.messages.shown.size(), 2);
+    const QString saveText = rig.messages.shown[0].text;
+    EXPECT_TRUE(saveText.startsWith(QStringLiteral("Не удалось сохранить файл"))) << saveText.toStdString();
+    EXPECT_TRUE(saveText.contains(missingDir));
+    EXPECT_FALSE(saveText.contains(QStringLiteral("cannot"))) << saveText.toStdString();
+    EXPECT_EQ(rig.messages.shown[1].text, rig.window.dictionary().error_not_data_file);
+    EXPECT_NE(rig.messages.shown[1].text, QString::fromUtf8(kDamaged));
+}

@@ -1,7 +1,9 @@
 #include "gui/monitor/DateTimeText.h"
 #include "tests/gui/monitor/WindowRig.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,4 +202,47 @@ TEST(ConnectionMonitor, ExchangesHoldTimer1Off)
     EXPECT_FALSE(activeDuringExchange);
     EXPECT_TRUE(timer->isActive());
     timer->stop();
+}
+
+// Logger A downloaded and unplugged; logger B fails part-way through its identification. The
+// window stays searching and a save still writes A's data under A's model and period.
+TEST(ConnectionMonitor, FailedIdentificationLeavesTheHeldDataWithItsLogger)
+{
+    QTemporaryDir files;
+    VirtualLoggerSetup setupA;
+    setupA.period = 10;
+    WindowRig rig(setupA);
+    rig.logger->addSession(kSessionStart, 100);
+    rig.tick();
+    rig.controller.downloadSessions();
+    const QString before = files.filePath(QStringLiteral("before.dvt"));
+    rig.dialogs.saveAnswers = {before};
+    rig.controller.saveDataFile();
+    rig.logger->unplug();
+    rig.tick();
+    rig.tick();
+
+    VirtualLoggerSetup setupB;
+    setupB.typeCode = 2;
+    setupB.idFlags = 0x60;
+    setupB.period = 60;
+    setupB.serial = 0x4321;
+    rig.addLogger(setupB)->scheduleFault(Fault::IoError, 2, 1000000);
+    QSignalSpy identified(&rig.controller.monitor(), &ConnectionMonitor::loggerIdentified);
+    rig.tick();
+    EXPECT_FALSE(rig.controller.monitor().isConnected());
+    EXPECT_EQ(menus(rig), kSearching);
+    EXPECT_EQ(rig.logTime(), QStringLiteral("Не подключено"));
+    EXPECT_EQ(identified.count(), 0);
+    EXPECT_EQ(rig.controller.device().typeCode, 1);
+    EXPECT_EQ(rig.controller.device().period, 10u);
+
+    const QString after = files.filePath(QStringLiteral("after.dvt"));
+    rig.dialogs.saveAnswers = {after};
+    rig.controller.saveDataFile();
+    EXPECT_TRUE(rig.messages.shown.isEmpty());
+    QFile a(before), b(after);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b.readAll(), a.readAll());
 }

@@ -18,6 +18,10 @@ TEST(DemoController, DemoLoggerConnectsAndDownloads)
         window.timer1()->stop();
         AppController controller(window, settings, lockDir.path());
         ASSERT_NE(controller.demoLogger(), nullptr);
+        // A bare --demo plays the same model as dorvat-cli's.
+        if (!*model) {
+            EXPECT_EQ(controller.demoLogger()->model().typeCode(), 2);
+        }
 
         controller.monitor().monitorTick();
         ASSERT_TRUE(controller.monitor().isConnected());
