@@ -32,13 +32,18 @@ QAbstractButton& button(QWidget& window, const char* name)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toLocal8Bit());
     // A plain application object: an exception escaping a handler must end the run as a finding,
-    // not open an error box that waits for a click.
-    static QApplication app(*argc, *argv);
+    // not open an error box that waits for a click. It lives until the process ends: destroyed
+    // among the exit handlers it would outlive parts of Qt it still refers to.
+    static QApplication* app = new QApplication(*argc, *argv);
+    (void)app;
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     static fuzz::ScratchFile file(QStringLiteral("eng.xml"));
     englishFile = &file;
-    // The program takes eng.xml, profiles.ini and report.ini from the current directory.
+    // The program takes eng.xml, profiles.ini and report.ini from the current directory (so give
+    // libFuzzer absolute paths).
     fuzz::require(QDir::setCurrent(file.directory()), "scratch directory becomes current");
     return 0;
 }
