@@ -51,8 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray rest(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
     const QByteArray file = (data[0] & 1) ? sealed(rest) : rest;
 
+    // From a file, as the program and `dorvat-cli dump` open one.
+    static const fuzz::ScratchFile scratch(QStringLiteral("input.dvt"));
+    scratch.write(file);
     DataFileProblem problem;
-    const std::optional<DataFileImage> image = parseDataFile(file, &problem);
+    const std::optional<DataFileImage> image = readDataFile(scratch.path(), &problem);
     if (!image) {
         fuzz::require(problem.kind != DataFileError::None && !problem.detail.isEmpty(),
                       "a refused file says why");
