@@ -60,7 +60,10 @@ IniFile::LoadResult IniFile::load()
         error_ = QStringLiteral("%1: file too large").arg(path_);
         return LoadResult::Failed;
     }
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    // Reading asks for the buffer up front: ask for the file's size, not the limit, or every load
+    // of a small file costs megabytes.
+    const qint64 limit = kMaxFileSize + 1;
+    const QByteArray bytes = file.read(file.isSequential() ? limit : qMin(file.size() + 1, limit));
     if (bytes.size() > kMaxFileSize) {
         error_ = QStringLiteral("%1: file too large").arg(path_);
         return LoadResult::Failed;

@@ -118,3 +118,13 @@ TEST_F(IniFileTest, RefusesOversizedFile)
     EXPECT_EQ(ini.load(), IniFile::LoadResult::Failed);
     EXPECT_TRUE(ini.sections().isEmpty());
 }
+
+TEST_F(IniFileTest, ReadsAFileOfTheLargestSizeToItsLastLine)
+{
+    const QByteArray head("[s]\n;");
+    const QByteArray tail("\nlast=end\n");
+    writeBytes(head + QByteArray(IniFile::kMaxFileSize - head.size() - tail.size(), 'x') + tail);
+    IniFile ini(path());
+    ASSERT_EQ(ini.load(), IniFile::LoadResult::Loaded);
+    EXPECT_EQ(ini.readString(QStringLiteral("s"), QStringLiteral("last")), QStringLiteral("end"));
+}

@@ -1,0 +1,79 @@
+// Data files (.dvt): read, validate and decode every record of every session as `dorvat-cli dump`
+// does, then save the result again and read it back.
+//
+// First byte of the input: bit 0 set seals the rest with a valid CRC and trailer mark, so the
+// fuzzer gets past the CRC check to the fields; clear gives the rest to the reader as it is.
+#include "core/device/Dorvat.h"
+#include "core/files/CsvWriter.h"
+#include "core/files/DataFileLayout.h"
+#include "core/files/DataFileReader.h"
+#include "core/files/DataFileWriter.h"
+#include "core/files/DeviceFileMapping.h"
+#include "core/measure/SessionStore.h"
+#include "core/measure/SessionSummary.h"
+#include "fuzz/FuzzSupport.h"
+
+#include <QLocale>
+#include <QtEndian>
+
+namespace {
+
+class NoHidBackend : public HidBackend
+{
+public:
+    std::vector<std::string> enumerate() override { return {}; }
+    std::unique_ptr<HidDevice> open(const std::string&) override { return nullptr; }
+};
+
+QByteArray sealed(QByteArray covered)
+{
+    char tail[8];
+    qToLittleEndian(datafile::fileCrc(covered), tail);
+    qToLittleEndian(datafile::kTrailer, tail + 4);
+    covered.append(tail, sizeof tail);
+    return covered;
+}
+
+void dump(const Dorvat& dorvat, const SessionStore& store)
+{
+    for (const CsvWriter::Style style : {CsvWriter::Style::Dump, CsvWriter::Style::DumpRaw}) {
+        fuzz::DiscardDevice out;
+        fuzz::require(CsvWriter(style, QLocale::c()).write(dorvat, store, out), "dump writes");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QByteArray rest(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
+    const QByteArray file = (data[0] & 1) ? sealed(rest) : rest;
+
+    // From a file, as the program and `dorvat-cli dump` open one.
+    static const fuzz::ScratchFile scratch(QStringLiteral("input.dvt"));
+    scratch.write(file);
+    DataFileProblem problem;
+    const std::optional<DataFileImage> image = readDataFile(scratch.path(), &problem);
+    if (!image) {
+        fuzz::require(problem.kind != DataFileError::None && !problem.detail.isEmpty(),
+                      "a refused file says why");
+        return 0;
+    }
+
+    NoHidBackend noDevices;
+    Dorvat dorvat(noDevices);
+    SessionStore store;
+    fuzz::require(devicefile::applyImageToDevice(*image, dorvat, store), "an accepted file applies");
+    measure::summarizeSessions(dorvat, store);
+    dump(dorvat, store);
+
+    // What opened must save again to the very same bytes.
+    const std::optional<DataFileImage> again = devicefile::imageFromDevice(dorvat, store, &problem);
+    fuzz::require(again.has_value(), "an opened file can be saved");
+    const std::optional<QByteArray> bytes = serializeDataFile(*again, &problem);
+    fuzz::require(bytes.has_value(), "an opened file serializes");
+    fuzz::require(*bytes == file, "an opened file saves byte for byte");
+    return 0;
+}
