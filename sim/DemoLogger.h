@@ -15,3 +15,7 @@
 class VirtualLogger;
 
 std::shared_ptr<VirtualLogger> makeDemoLogger(const QString& model);
+
+// The name of the demo logger's lock: its own, so a running demo never stands in a real logger's
+// way, nor the reverse.
+inline constexpr const char* kDemoLockName = "Dorvat 2.0 demo";

@@ -190,6 +190,10 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(download_cancelled, "Загрузка отменена, прежние данные сохранены"),
     ENTRY(download_failed, "Прибор не отвечает: загрузка прервана, прежние данные сохранены"),
     ENTRY(erase_failed, "Прибор не отвечает: стирание не завершено"),
+    ENTRY(download_wrong_answer, "Прибор ответил неверно: загрузка прервана, прежние данные сохранены. Проверьте кабель и повторите загрузку"),
+    ENTRY(logger_busy, "Прибор занят другой программой"),
+    ENTRY(logger_busy_other_user, "Прибор занят программой другого пользователя"),
+    ENTRY(lock_open_failed, "Не удалось открыть файл блокировки прибора:"),
 });
 
 #undef ENTRY

@@ -199,6 +199,11 @@ public:
     QString download_cancelled;
     QString download_failed;
     QString erase_failed;
+    // Added: answers of the logger that are not what was asked, and the logger's lock.
+    QString download_wrong_answer;
+    QString logger_busy;
+    QString logger_busy_other_user;
+    QString lock_open_failed;
 
 private:
     TextRegistry registry_;

@@ -118,3 +118,37 @@ TEST_F(IniFileTest, RefusesOversizedFile)
     EXPECT_EQ(ini.load(), IniFile::LoadResult::Failed);
     EXPECT_TRUE(ini.sections().isEmpty());
 }
+
+TEST_F(IniFileTest, LineEndsSurviveReadAndWrite)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray file;
+        QByteArray afterWrite; // after writing k=new in section [a]
+    };
+    const Case cases[] = {
+        {"CR LF", "[a]\r\nk=old\r\nx=1\r\n", "[a]\r\nk=new\r\nx=1\r\n"},
+        {"LF", "[a]\nk=old\nx=1\n", "[a]\nk=new\nx=1\n"},
+        {"lone CR", "[a]\rk=old\rx=1\r", "[a]\rk=new\rx=1\r"},
+        {"CR CR LF untouched", "[a]\r\nk=old\r\n[b]\r\ny=2\r\r\n;c\r\r\n", "[a]\r\nk=new\r\n[b]\r\ny=2\r\r\n;c\r\r\n"},
+        {"mixed", "[a]\nk=old\r\n[b]\ry=2\r\n", "[a]\nk=new\r\n[b]\ry=2\r\n"},
+        {"no end on the last line", "[a]\r\nk=old", "[a]\r\nk=new"},
+        {"new key after an unended last line", "[a]\r\nx=1", "[a]\r\nx=1\r\nk=new\r\n"},
+        {"new section in an LF file", "[b]\ny=2\n", "[b]\ny=2\n[a]\nk=new\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(c.file);
+        IniFile ini(path());
+        ASSERT_EQ(ini.load(), IniFile::LoadResult::Loaded);
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(readBytes(), c.file) << "a save without changes must not change the file";
+        ASSERT_EQ(ini.load(), IniFile::LoadResult::Loaded);
+        EXPECT_EQ(ini.readString(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("none")),
+                  c.file.contains("k=old") ? QStringLiteral("old") : QStringLiteral("none"));
+        ini.writeString(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("new"));
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(readBytes(), c.afterWrite);
+    }
+}
