@@ -124,7 +124,7 @@ TEST(CliExitCodes, DemoFaultsAtAChosenRequest)
         {"garbled@30", 0, ""},
         {"short@30", 0, ""},
         {"wrong-length@30", 0, ""},
-        {"wrong-length@13", 0, ""}, // the first session-table chunk
+        {"wrong-length@13", 0, ""}, // early, among the identification and table reads
         {"silent@30", 6, "stopped answering"},
         {"unplug@30", 6, "stopped answering"},
         {"late@30", 6, "stopped answering"},

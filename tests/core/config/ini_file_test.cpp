@@ -80,10 +80,11 @@ TEST_F(IniFileTest, WritingKeepsOrderAndOtherSections)
     ini.writeBool(QStringLiteral("new"), QStringLiteral("flag"), true);
     ASSERT_TRUE(ini.save());
 
-    // The key keeps the file's spelling; a line break in a value cannot start a new line.
+    // The key keeps the file's spelling; a line break in a value cannot start a new line; new
+    // lines end as the file's lines do.
     EXPECT_EQ(QString::fromUtf8(readBytes()),
-              QStringLiteral("top=1\n[other]\n; keep me\nX = y \n\n[mine]\na=1\nb=two\n"
-                             "c=line break\n\n[tail]\nz=9\n[new]\nflag=1\n"));
+              QStringLiteral("top=1\r\n[other]\r\n; keep me\r\nX = y \r\n\r\n[mine]\r\na=1\r\nb=two\r\n"
+                             "c=line break\r\n\r\n[tail]\r\nz=9\r\n[new]\r\nflag=1\r\n"));
     IniFile again(path());
     ASSERT_EQ(again.load(), IniFile::LoadResult::Loaded);
     EXPECT_EQ(again.sections(), (QStringList{QStringLiteral("other"), QStringLiteral("mine"),
