@@ -364,15 +364,15 @@ IoStatus Dorvat::readSessionTable()
     // Read aside: a failed read keeps the table held. A count the table cannot hold is no table of
     // the logger's, so it is asked for once more like any wrong answer.
     sessiontable::Image image{};
-    IoStatus status = IoStatus::Unexpected;
-    for (int attempt = 0; attempt < 2 && status == IoStatus::Unexpected; ++attempt) {
+    IoStatus status = IoStatus::Ok;
+    bool countTooLarge = true;
+    for (int attempt = 0; attempt < 2 && status == IoStatus::Ok && countTooLarge; ++attempt) {
         status = readBlock(CmdReadSessionTableChunk, image.size(), image.data());
-        if (status == IoStatus::Ok
-            && field::get(image, sessiontable::sessionCount) > sessiontable::kMaxSessions) {
-            status = IoStatus::Unexpected;
-            drainPending_ = true;
-        }
+        countTooLarge = field::get(image, sessiontable::sessionCount) > sessiontable::kMaxSessions;
+        drainPending_ = drainPending_ || countTooLarge;
     }
+    if (status == IoStatus::Ok && countTooLarge)
+        status = IoStatus::Unexpected;
     if (status != IoStatus::Ok)
         return status;
     sessionTableImage = image;

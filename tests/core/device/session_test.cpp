@@ -90,6 +90,17 @@ TEST_F(SessionTest, ATableWithMoreSessionsThanItHoldsIsAskedAgainThenRefused)
             EXPECT_EQ(dorvat.sessionTableImage[0], 0x77);
         }
     }
+
+    // A chunk answered wrongly twice ends the read there; the table is not read over again.
+    line().requests.clear();
+    line().responder = [&](const Report& request, Report& answer) {
+        const IoStatus status = logger.respond(request, answer);
+        answer[1] ^= 0x40;
+        return status;
+    };
+    EXPECT_EQ(dorvat.readSessionTable(), IoStatus::Unexpected);
+    EXPECT_EQ(requests().size(), 2u);
+    EXPECT_EQ(dorvat.sessionCount, 5);
 }
 
 TEST_F(SessionTest, ClearWritesAnEmptySealedTable)
