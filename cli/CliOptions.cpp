@@ -137,8 +137,10 @@ QString helpText()
         "  --demo[=MODEL]            use a virtual logger instead of USB: T, RHT (default), 2Pt, K,\n"
         "                            PT, RHTP, MA or 2MV, with variants such as RHT-A, T-D (or T-1),\n"
         "                            RHT-C\n"
-        "  --demo-fault=KIND         testing aid for --demo: absent, unopenable, silent, unplug,\n"
-        "                            interrupt (Ctrl-C part-way)\n"
+        "  --demo-fault=KIND[@N]     testing aid for --demo: absent, unopenable, interrupt (Ctrl-C\n"
+        "                            part-way), or a fault of the logger: silent, unplug, short,\n"
+        "                            garbled, late, wrong-length; @N: only at request N (from 1),\n"
+        "                            otherwise from part-way through a download on\n"
         "  -o, --output FILE         output file\n"
         "  -h, --help                this text\n"
         "  --version                 the program's version\n"
@@ -153,6 +155,7 @@ QString helpText()
         "  6    the logger stopped answering\n"
         "  7    damaged data file, or not a data file of this program\n"
         "  8    the logger holds no records: nothing saved\n"
+        "  9    the logger answered wrongly (check the cable): nothing saved\n"
         "  130  cancelled with Ctrl-C: nothing saved\n");
 }
 

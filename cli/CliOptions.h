@@ -15,6 +15,7 @@ enum ExitCode : int {
     ExitNoAnswer = 6,     // the logger stopped answering
     ExitDamagedFile = 7,  // the data file is damaged
     ExitNoData = 8,       // the logger holds no records: nothing saved
+    ExitWrongAnswer = 9,  // the logger answered wrongly twice in a row
     ExitCancelled = 130,  // Ctrl-C
 };
 
@@ -25,7 +26,9 @@ struct CliOptions
     bool version = false;
     bool demo = false;
     QString demoModel; // canonical (sim/DemoLogger.h); the default model when --demo is bare
-    QString demoFault; // testing aid: absent, unopenable, silent, unplug, interrupt
+    // Testing aid: absent, unopenable, interrupt, or silent, unplug, short, garbled, late,
+    // wrong-length with an optional "@N" (the request, from 1, it hits).
+    QString demoFault;
     QString output;
     bool raw = false;
     QStringList files;

@@ -36,6 +36,9 @@ int runDownload(const CliOptions& options)
         return fail(ExitNoData, QStringLiteral("the logger holds no sessions; nothing saved"));
     case measure::DownloadResult::Cancelled:
         return fail(ExitCancelled, QStringLiteral("cancelled; nothing saved"));
+    case measure::DownloadResult::WrongAnswer:
+        return fail(ExitWrongAnswer, QStringLiteral("the logger answered wrongly during the download (check the "
+                                                    "cable, then download again); nothing saved"));
     case measure::DownloadResult::NotConnected:
     case measure::DownloadResult::Failed:
         return fail(ExitNoAnswer, QStringLiteral("the logger stopped answering during the download; nothing saved"));

@@ -12,13 +12,49 @@
 
 namespace {
 
-// Requests into a demo session before a fault strikes: past identification and the session table,
-// inside the memory download.
+// Requests into a demo session before a fault strikes when no request is named: past
+// identification and the session table, inside the memory download.
 constexpr std::uint64_t kFaultAfterRequests = 40;
+// Moves the demo logger's lock out of the machine's lock folder, so test runs side by side
+// do not meet there.
+constexpr const char* kDemoLockDirVariable = "DORVAT_DEMO_LOCK_DIR";
+
+struct FaultKind
+{
+    const char* name;
+    Fault fault;
+};
+
+// The virtual logger's faults reachable from the command line.
+constexpr FaultKind kFaultKinds[] = {
+    {"silent", Fault::Silent},   {"unplug", Fault::Unplug},           {"short", Fault::ShortAnswer},
+    {"garbled", Fault::Garbled}, {"wrong-length", Fault::WrongLengths}, {"late", Fault::Late},
+};
 
 QString productText(const wchar_t* text)
 {
     return text ? QString::fromWCharArray(text) : QString();
+}
+
+// "KIND" or "KIND@N": the kind, and the request (from 1) it hits; 0 for none given.
+bool splitFault(const QString& text, QString* kind, std::uint64_t* request)
+{
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    *kind = text.left(at);
+    *request = 0;
+    if (at < 0)
+        return true;
+    bool ok = false;
+    *request = text.mid(at + 1).toULongLong(&ok);
+    return ok && *request >= 1;
+}
+
+const FaultKind* faultKind(const QString& name)
+{
+    for (const FaultKind& k : kFaultKinds)
+        if (name == QLatin1String(k.name))
+            return &k;
+    return nullptr;
 }
 
 } // namespace
@@ -42,7 +78,23 @@ std::unique_ptr<LoggerConnection> LoggerConnection::create(const CliOptions& opt
     for (std::size_t i = 0; i < builtIn.size() && i < c->demoCatalogue_.size(); ++i)
         c->demoCatalogue_[i].path = builtIn[i];
 
-    const QString fault = options.demoFault;
+    QString fault;
+    std::uint64_t atRequest = 0;
+    if (!splitFault(options.demoFault, &fault, &atRequest)) {
+        *error = QStringLiteral("--demo-fault=KIND@N needs a request number N from 1");
+        return nullptr;
+    }
+    const FaultKind* kind = faultKind(fault);
+    const bool interrupt = fault == QLatin1String("interrupt");
+    if (!fault.isEmpty() && !kind && !interrupt && fault != QLatin1String("absent")
+        && fault != QLatin1String("unopenable")) {
+        *error = QStringLiteral("unknown demo fault %1").arg(fault);
+        return nullptr;
+    }
+    if (atRequest != 0 && !kind) {
+        *error = QStringLiteral("--demo-fault=%1 takes no request number").arg(fault);
+        return nullptr;
+    }
     if (fault == QLatin1String("unopenable")) {
         const std::string path = backend->addOtherDevice(u"Dorvat 2.0", false);
         c->demoCatalogue_.push_back({path, QString::fromLatin1(Dorvat::kProductString), false});
@@ -55,26 +107,23 @@ std::unique_ptr<LoggerConnection> LoggerConnection::create(const CliOptions& opt
         const std::string path = backend->addLogger(c->demoLogger_);
         c->demoCatalogue_.push_back({path, QString::fromLatin1(Dorvat::kProductString), true});
         c->demoLogger_->setRequestLogging(false);
-        if (fault == QLatin1String("silent")) {
-            c->demoLogger_->scheduleFault(Fault::Silent, kFaultAfterRequests, UINT64_MAX);
-        } else if (!fault.isEmpty() && fault != QLatin1String("unplug")
-                   && fault != QLatin1String("interrupt")) {
-            *error = QStringLiteral("unknown demo fault %1").arg(fault);
-            return nullptr;
+        // KIND@N: request N alone. KIND: every request from part-way through the download on (the
+        // unplugged logger fails at request 40 itself, the others from 41).
+        if (kind && atRequest != 0) {
+            c->demoLogger_->scheduleFault(kind->fault, atRequest - 1, 1);
+        } else if (kind) {
+            const std::uint64_t after = kind->fault == Fault::Unplug ? kFaultAfterRequests - 1 : kFaultAfterRequests;
+            c->demoLogger_->scheduleFault(kind->fault, after, UINT64_MAX);
         }
     }
     c->backend_ = std::move(backend);
-    c->dorvat_ = std::make_unique<Dorvat>(*c->backend_);
-    // Unplugging, or a Ctrl-C of the user, part-way through a download.
-    if (fault == QLatin1String("unplug") || fault == QLatin1String("interrupt")) {
+    c->dorvat_ = std::make_unique<Dorvat>(*c->backend_, qEnvironmentVariable(kDemoLockDirVariable));
+    c->dorvat_->link.setLockName(QByteArray(kDemoLockName));
+    // A Ctrl-C of the user part-way through a download.
+    if (interrupt) {
         LoggerConnection* self = c.get();
-        const bool unplug = fault == QLatin1String("unplug");
-        c->dorvat_->beforeExchange = [self, unplug] {
-            if (++self->exchanges_ != kFaultAfterRequests)
-                return;
-            if (unplug)
-                self->demoLogger_->unplug();
-            else
+        c->dorvat_->beforeExchange = [self] {
+            if (++self->exchanges_ == kFaultAfterRequests)
                 std::raise(SIGINT);
         };
     }
@@ -110,9 +159,9 @@ std::vector<ListedDevice> LoggerConnection::loggers()
 
 bool LoggerConnection::lockHeldElsewhere() const
 {
-    ProcessLock probe;
-    if (!probe.acquire(QByteArray(Dorvat::kProductString)))
-        return true;
+    ProcessLock probe(hidapi_ ? QString() : qEnvironmentVariable(kDemoLockDirVariable));
+    if (!probe.acquire(hidapi_ ? QByteArray(Dorvat::kProductString) : QByteArray(kDemoLockName)))
+        return probe.result() != ProcessLock::Result::CannotOpen;
     probe.release();
     return false;
 }
@@ -121,8 +170,13 @@ int LoggerConnection::connect()
 {
     Dorvat& d = *dorvat_;
     const int opened = d.openLink();
-    if (opened == VUSB::kBusy)
-        return fail(ExitBusy, QStringLiteral("the logger is in use by another program"));
+    if (opened == VUSB::kBusy) {
+        return fail(ExitBusy, d.link.lockResult() == ProcessLock::Result::BusyOtherUser
+                                  ? QStringLiteral("the logger is in use by a program of another user")
+                                  : QStringLiteral("the logger is in use by another program"));
+    }
+    if (opened == VUSB::kLockFailed)
+        return fail(ExitFailure, QStringLiteral("cannot open the lock file %1").arg(d.link.lockProblem()));
     if (opened != VUSB::kOpened) {
         for (const ListedDevice& device : loggers()) {
             if (!device.openable) {
@@ -136,7 +190,10 @@ int LoggerConnection::connect()
         }
         return fail(ExitNoLogger, QStringLiteral("no logger found"));
     }
-    if (d.identificationSequence() != IoStatus::Ok)
+    const IoStatus status = d.identificationSequence();
+    if (status == IoStatus::Unexpected)
+        return fail(ExitWrongAnswer, QStringLiteral("the logger answered wrongly; check the cable and try again"));
+    if (status != IoStatus::Ok)
         return fail(ExitNoAnswer, QStringLiteral("the logger stopped answering"));
     d.connected = true;
     return ExitOk;

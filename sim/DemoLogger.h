@@ -25,3 +25,6 @@ QString canonicalDemoModel(const QString& model);
 
 // One line naming the accepted models and variants, for usage errors.
 QString demoModelsText();
+// The name of the demo logger's lock: its own, so a running demo never stands in a real logger's
+// way, nor the reverse.
+inline constexpr const char* kDemoLockName = "Dorvat 2.0 demo";

@@ -8,9 +8,11 @@
 enum class Fault {
     IoError,      // write and read fail with IoError, the logger stays enumerated
     Silent,       // requests are taken, no answer comes: reads time out
-    ShortAnswer,  // only the first bytes of the answer arrive, the rest of the report is zero
+    ShortAnswer,  // only the first bytes of the answer arrive: the read reports a short report
     Garbled,      // wrong echo byte and random bytes from byte 2 on
     WrongLengths, // adjustment length byte 200, session count byte 200 (beyond 21)
+    Late,         // the answer comes after the host's read has timed out, before the next request
+    Unplug,       // the logger is pulled out as this request arrives
 };
 
 namespace sim {
@@ -18,7 +20,7 @@ namespace sim {
 class FaultSwitches
 {
 public:
-    static constexpr int kFaultKinds = 5;
+    static constexpr int kFaultKinds = 7;
 
     void set(Fault fault, bool on);
     void schedule(Fault fault, std::uint64_t afterRequests, std::uint64_t forRequests);

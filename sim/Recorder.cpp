@@ -193,7 +193,10 @@ bool Recorder::appendRecord(std::uint32_t t)
     writeAddress_ = (writeAddress_ + size) & kMask;
     ++recordCounter_;
     ++recordsTaken_;
-    updateActiveEntry();
+    // While recording, the table's last address of the running session stays where it was at
+    // the start: only the record counter tells how far it has come. It is set when it stops.
+    if (state_ != On)
+        updateActiveEntry();
     alarms_.update(config_, physical);
     return true;
 }
@@ -260,6 +263,7 @@ void Recorder::updateActiveEntry()
 
 void Recorder::stop()
 {
+    updateActiveEntry();
     sessionOpen_ = false;
     state_ = Off;
     startAt_.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // The logger's recording: the off/on/waiting states, one record per period at the ring's write
-// address, the session table kept current as records come (the running session's last address
-// follows every record), cyclic overwrite of the oldest data or a stop when the ring is full.
+// address, the session table (the running session's last address is stale until recording
+// stops; the record counter tells its end), cyclic overwrite of the oldest data or a stop when
+// the ring is full.
 //
 // Record k of a session is taken at its start time + k * period; record 0 at the start itself.
 // When the cyclic ring overwrites a session's first records, that session's first address and

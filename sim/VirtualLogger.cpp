@@ -58,6 +58,16 @@ QByteArray toCp1251(const QString& text)
     return encoder.encode(text);
 }
 
+bool readsPastRing(const std::array<std::uint8_t, kReportSize>& request)
+{
+    if (request[1] != 27)
+        return false;
+    const std::uint32_t address = std::uint32_t {request[3]} | std::uint32_t {request[4]} << 8 |
+                                  std::uint32_t {request[5]} << 16 | std::uint32_t {request[6]} << 24;
+    const std::size_t count = std::min<std::size_t>(request[7], 56);
+    return std::uint64_t {address} + count > sim::DataRing::kSize;
+}
+
 std::uint32_t clampClock(std::int64_t s)
 {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(s, 0, 0xFFFFFFFFLL));
@@ -93,6 +103,8 @@ IoStatus VirtualLogger::receive(const std::uint8_t* report, std::size_t length)
 {
     const std::uint64_t sequence = faults_.nextRequest();
     lastSequence_ = sequence;
+    if (plugged_ && faults_.active(Fault::Unplug, sequence))
+        unplug();
     if (!plugged_ || faults_.active(Fault::IoError, sequence))
         return IoStatus::IoError;
     Report request {};
@@ -100,27 +112,51 @@ IoStatus VirtualLogger::receive(const std::uint8_t* report, std::size_t length)
     if (logging_)
         requests_.push_back(request);
     syncClock();
+    // An answer still on its way arrives before this request's.
+    if (late_) {
+        queueAnswer(*late_);
+        late_.reset();
+    }
     Report a = answer(request, sequence);
-    if (faults_.active(Fault::Silent, sequence))
+    // The memory ends at 0xFFFFF: a read reaching past it gets no answer at all, so a host that
+    // splits a wrapped range wrongly fails instead of passing for one that splits it right.
+    if (faults_.active(Fault::Silent, sequence) || readsPastRing(request))
         return IoStatus::Ok;
     applyFaults(sequence, request[1], a);
+    Queued queued {a, kReportSize};
+    if (faults_.active(Fault::ShortAnswer, sequence))
+        queued.length = std::min(shortLength_, kReportSize);
+    if (faults_.active(Fault::Late, sequence))
+        late_ = queued;
+    else
+        queueAnswer(queued);
+    return IoStatus::Ok;
+}
+
+void VirtualLogger::queueAnswer(const Queued& answer)
+{
     if (answers_.size() >= kAnswerQueueLimit)
         answers_.pop_front();
-    answers_.push_back(a);
-    return IoStatus::Ok;
+    answers_.push_back(answer);
 }
 
 IoStatus VirtualLogger::send(std::uint8_t* report, std::size_t length)
 {
     if (!plugged_ || faults_.active(Fault::IoError, lastSequence_))
         return IoStatus::IoError;
-    if (answers_.empty())
+    if (answers_.empty()) {
+        // The host has given up waiting; now the late answer comes.
+        if (late_) {
+            queueAnswer(*late_);
+            late_.reset();
+        }
         return IoStatus::Timeout;
-    const Report a = answers_.front();
+    }
+    const Queued a = answers_.front();
     answers_.pop_front();
     std::fill_n(report, length, 0);
-    std::copy_n(a.begin(), std::min(length, kReportSize), report);
-    return IoStatus::Ok;
+    std::copy_n(a.report.begin(), std::min({length, a.length, kReportSize}), report);
+    return a.length < kReportSize ? IoStatus::Unexpected : IoStatus::Ok;
 }
 
 VirtualLogger::Report VirtualLogger::answer(const Report& request, std::uint64_t sequence)
@@ -201,6 +237,8 @@ VirtualLogger::Report VirtualLogger::answer(const Report& request, std::uint64_t
     case ReadMemory: {
         const std::uint32_t address = get32(request, 3);
         const std::size_t count = std::min<std::size_t>(request[7], kMaxChunk);
+        if (readsPastRing(request))
+            break; // never answered: see receive()
         a[3] = static_cast<std::uint8_t>(count);
         ring_.read(address, a.data() + 4, count);
         break;
@@ -238,8 +276,6 @@ void VirtualLogger::applyFaults(std::uint64_t sequence, std::uint8_t command, Re
             a[i] = static_cast<std::uint8_t>(garbleState_ >> 56);
         }
     }
-    if (faults_.active(Fault::ShortAnswer, sequence))
-        std::fill(a.begin() + static_cast<std::ptrdiff_t>(std::min(shortLength_, kReportSize)), a.end(), 0);
 }
 
 // --- plugging ---
@@ -256,6 +292,7 @@ void VirtualLogger::unplug()
     plugged_ = false;
     ++plugGeneration_;
     answers_.clear();
+    late_.reset();
 }
 
 // --- clock ---

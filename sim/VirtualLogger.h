@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,8 @@ public:
     // --- the wire, as seen from the host (the HID handle calls these) ---
     // Takes one request report (byte 0 report ID, byte 1 command) and queues its answer.
     IoStatus receive(const std::uint8_t* report, std::size_t length);
-    // Hands out the oldest queued answer; Timeout at once when none is queued.
+    // Hands out the oldest queued answer; Timeout at once when none is queued (a late answer
+    // is queued right after that time-out). A short answer gives Unexpected, its missing bytes 0.
     IoStatus send(std::uint8_t* report, std::size_t length);
 
     // --- plugging: an unplugged logger is not enumerated and its handles fail for good ---
@@ -119,6 +121,8 @@ public:
         faults_.schedule(fault, afterRequests, forRequests);
     }
     void clearFaults() { faults_.clear(); }
+    // Requests received so far (fault windows count from these).
+    std::uint64_t requestsSeen() const { return faults_.requestsSeen(); }
     // Report bytes 0 .. length-1 of a short answer arrive (default 5: ID, echo and 3 bytes).
     void setShortAnswerLength(std::size_t length) { shortLength_ = length; }
 
@@ -128,11 +132,18 @@ public:
     void setRequestLogging(bool on) { logging_ = on; }
 
 private:
+    struct Queued
+    {
+        Report report;
+        std::size_t length = kReportSize; // bytes that arrive
+    };
+
     Report answer(const Report& request, std::uint64_t sequence);
     void readBlock(const std::uint8_t* block, std::size_t length, const Report& request,
                    Report& answer) const;
     void writeBlock(std::uint8_t* block, std::size_t length, const Report& request) const;
     void applyFaults(std::uint64_t sequence, std::uint8_t command, Report& answer);
+    void queueAnswer(const Queued& answer);
     void syncClock();
     void runTo(std::uint32_t target);
 
@@ -152,7 +163,8 @@ private:
 
     bool plugged_ = true;
     std::uint64_t plugGeneration_ = 0;
-    std::deque<Report> answers_;
+    std::deque<Queued> answers_;
+    std::optional<Queued> late_; // answered after the host stopped waiting
     std::vector<Report> requests_;
     bool logging_ = true;
     std::size_t shortLength_ = 5;

@@ -1,5 +1,6 @@
 #include "core/device/Dorvat.h"
 
+#include "core/device/AnswerCheck.h"
 #include "core/device/Checksum.h"
 #include "core/device/HeldIdentity.h"
 #include "core/device/IdentityText.h"
@@ -43,6 +44,8 @@ constexpr std::size_t kStateMarkerByte = 2;
 constexpr std::size_t kStateByte = 3;
 // Serial digits sit in every other byte.
 constexpr std::size_t kSerialDigits[] = {3, 5, 7, 9};
+// More than the answers the HID driver queues: draining always ends.
+constexpr int kMaxStaleAnswers = 256;
 
 } // namespace
 
@@ -62,22 +65,50 @@ IoStatus Dorvat::exchange(std::uint8_t commandCode)
         beforeExchange();
     IoStatus status = IoStatus::IoError;
     if (HidDevice* device = link.device()) {
-        report[kReportId] = 0;
-        report[kCommandByte] = commandCode;
-        status = device->write(report.data(), report.size());
-        if (status == IoStatus::Ok) {
-            if (commandCode == CmdMeasureNow)
-                pause_->pause(kMeasureDelayMs);
-            // Read into a separate buffer so a failed read cannot leave half an answer behind.
-            std::array<std::uint8_t, kReportSize> answer{};
-            status = device->read(answer.data(), answer.size(), kReadTimeoutMs);
-            if (status == IoStatus::Ok)
-                report = answer;
-        }
+        status = exchangeOnce(*device, commandCode);
+        // A wrong answer is a glitch or a leftover; the request is still in `report`, so it is
+        // asked once more. A restart is not repeated: the logger may be restarting already.
+        if (status == IoStatus::Unexpected && commandCode != CmdRestart)
+            status = exchangeOnce(*device, commandCode);
     }
     if (afterExchange)
         afterExchange();
     return status;
+}
+
+IoStatus Dorvat::exchangeOnce(HidDevice& device, std::uint8_t commandCode)
+{
+    // An answer that came after its time-out, or the rest of a wrong one, would otherwise be
+    // taken by this request as its own, and every later answer would be one behind.
+    if (drainPending_)
+        drainStaleAnswers(device);
+    report[kReportId] = 0;
+    report[kCommandByte] = commandCode;
+    IoStatus status = device.write(report.data(), report.size());
+    if (status == IoStatus::Ok) {
+        if (commandCode == CmdMeasureNow)
+            pause_->pause(kMeasureDelayMs);
+        // Read into a separate buffer so a failed read cannot leave half an answer behind.
+        std::array<std::uint8_t, kReportSize> received{};
+        status = device.read(received.data(), received.size(), kReadTimeoutMs);
+        if (status == IoStatus::Ok && !answer::matches(report, received))
+            status = IoStatus::Unexpected;
+        if (status == IoStatus::Ok)
+            report = received;
+    }
+    drainPending_ = status != IoStatus::Ok;
+    return status;
+}
+
+void Dorvat::drainStaleAnswers(HidDevice& device)
+{
+    std::array<std::uint8_t, kReportSize> stale{};
+    for (int i = 0; i < kMaxStaleAnswers; ++i) {
+        const IoStatus status = device.read(stale.data(), stale.size(), 0);
+        if (status != IoStatus::Ok && status != IoStatus::Unexpected)
+            break;
+    }
+    drainPending_ = false;
 }
 
 IoStatus Dorvat::readClock()
@@ -356,10 +387,21 @@ QString Dorvat::firmwareText() const
 
 IoStatus Dorvat::readSessionTable()
 {
-    const IoStatus status =
-        readBlock(CmdReadSessionTableChunk, sessionTableImage.size(), sessionTableImage.data());
+    // Read aside: a failed read keeps the table held. A count the table cannot hold is no table of
+    // the logger's, so it is asked for once more like any wrong answer.
+    sessiontable::Image image{};
+    IoStatus status = IoStatus::Ok;
+    bool countTooLarge = true;
+    for (int attempt = 0; attempt < 2 && status == IoStatus::Ok && countTooLarge; ++attempt) {
+        status = readBlock(CmdReadSessionTableChunk, image.size(), image.data());
+        countTooLarge = field::get(image, sessiontable::sessionCount) > sessiontable::kMaxSessions;
+        drainPending_ = drainPending_ || countTooLarge;
+    }
+    if (status == IoStatus::Ok && countTooLarge)
+        status = IoStatus::Unexpected;
     if (status != IoStatus::Ok)
         return status;
+    sessionTableImage = image;
     sessionCount = field::get(sessionTableImage, sessiontable::sessionCount);
     for (std::size_t i = 0; i < sessionInfo.size(); ++i) {
         const SessionInfo entry = sessiontable::entry(sessionTableImage, i);
@@ -430,7 +472,10 @@ Dorvat::RangeResult Dorvat::readMemoryRange(std::uint32_t first, std::uint32_t l
                                                             : remaining;
             le::putU32(report.data() + kMemoryAddress, a);
             report[kMemoryCount] = static_cast<std::uint8_t>(length);
-            if (exchange(CmdReadMemoryChunk) != IoStatus::Ok)
+            const IoStatus status = exchange(CmdReadMemoryChunk);
+            if (status == IoStatus::Unexpected)
+                return RangeResult::WrongAnswer;
+            if (status != IoStatus::Ok)
                 return RangeResult::Failed;
             destination.append(reinterpret_cast<const char*>(report.data() + kMemoryData),
                                static_cast<qsizetype>(length));

@@ -53,7 +53,8 @@ public:
 
     enum State : std::uint8_t { StateUnknown = 0, StateOff = 1, StateOn = 2, StateWaiting = 3, StateError = 4 };
 
-    enum class RangeResult { Done, Failed, Cancelled };
+    // WrongAnswer: the logger answered, twice, with something that is not the data asked for.
+    enum class RangeResult { Done, Failed, Cancelled, WrongAnswer };
     enum class EraseResult { Declined, Erased, Failed };
 
     // `backend` must outlive the device object. `lockDirectory`: see VUSB.
@@ -74,7 +75,9 @@ public:
     int openLink();
 
     // One request written from `report`, one answer read back into it. On any failure the answer
-    // is not taken: `report` keeps the request and the status says why.
+    // is not taken: `report` keeps the request and the status says why. An answer that does not
+    // fit the request (Unexpected) is asked for once more; after any failure the answers still
+    // queued are discarded before the next request.
     IoStatus exchange(std::uint8_t commandCode);
 
     // --- single commands ---
@@ -186,7 +189,10 @@ public:
 
 private:
     std::size_t boundedValueCount() const;
+    IoStatus exchangeOnce(HidDevice& device, std::uint8_t commandCode);
+    void drainStaleAnswers(HidDevice& device);
 
     EventLoopPause defaultPause_;
     PauseSeam* pause_ = &defaultPause_;
+    bool drainPending_ = false;
 };

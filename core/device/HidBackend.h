@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-enum class IoStatus { Ok, Timeout, IoError };
+// Unexpected: an answer came, but not a whole answer to the request sent (short, wrong echo or
+// framing); it is never taken as data.
+enum class IoStatus { Ok, Timeout, IoError, Unexpected };
 
 constexpr std::size_t kReportSize = 65;
 
@@ -22,7 +24,8 @@ public:
     // One blocking write of a whole report (byte 0 = report ID 0).
     virtual IoStatus write(const std::uint8_t* report, std::size_t length) = 0;
     // One read of a whole report into `report` (byte 0 = 0, the answer from byte 1 on), waiting
-    // at most timeoutMs milliseconds.
+    // at most timeoutMs milliseconds (0: only what is already queued). A report shorter than a
+    // whole one gives Unexpected.
     virtual IoStatus read(std::uint8_t* report, std::size_t length, int timeoutMs) = 0;
 };
 

@@ -46,9 +46,10 @@ public:
         std::array<std::uint8_t, kAnswerSize> answer{};
         const int result = hid_read_timeout(handle_, answer.data(), answer.size(), timeoutMs);
         const IoStatus status = HidapiBackend::statusOf(result);
-        if (status == IoStatus::Ok)
-            HidapiBackend::placeAnswer(answer.data(), static_cast<std::size_t>(result), report, length);
-        return status;
+        if (status != IoStatus::Ok)
+            return status;
+        HidapiBackend::placeAnswer(answer.data(), static_cast<std::size_t>(result), report, length);
+        return static_cast<std::size_t>(result) < kAnswerSize ? IoStatus::Unexpected : IoStatus::Ok;
     }
 
 private:

@@ -38,7 +38,8 @@ std::uint32_t activeSessionEnd(std::uint32_t startAddress, std::uint32_t recordC
     if (bytes == 0)
         return startAddress;
     const std::uint64_t end = std::uint64_t{startAddress} + bytes - 1;
-    return end > kSize ? static_cast<std::uint32_t>(end & kAddressMask)
+    // The ring ends at kSize - 1: an end at kSize or beyond continues from 0.
+    return end >= kSize ? static_cast<std::uint32_t>(end & kAddressMask)
                        : static_cast<std::uint32_t>(end);
 }
 

@@ -34,8 +34,8 @@ int VUSB::open(const QByteArray& productString)
         const QByteArray name = narrow(candidate->productString());
         if (name != productString)
             continue;
-        if (!lock_.acquire(name))
-            return kBusy;
+        if (!lock_.acquire(lockName_.isEmpty() ? name : lockName_))
+            return lock_.result() == ProcessLock::Result::CannotOpen ? kLockFailed : kBusy;
         device_ = std::move(candidate);
         return kOpened;
     }

@@ -15,15 +15,24 @@ public:
     static constexpr int kOpened = 0;
     static constexpr int kNotFound = 2;
     static constexpr int kBusy = 3;
+    // Found, but the lock file could not be created or opened (lockProblem() says why).
+    static constexpr int kLockFailed = 4;
 
-    // `backend` must outlive the link. `lockDirectory` empty: the user's runtime directory.
+    // `backend` must outlive the link. `lockDirectory` empty: the machine's lock folder.
     explicit VUSB(HidBackend& backend, QString lockDirectory = {});
     VUSB(const VUSB&) = delete;
     VUSB& operator=(const VUSB&) = delete;
 
-    // 0 opened, 2 no device with that product string, 3 found but another process holds the lock.
-    // Drops the device opened by an earlier call first.
+    // 0 opened, 2 no device with that product string, 3 found but another process holds the lock,
+    // 4 found but the lock file cannot be opened. Drops the device opened by an earlier call first.
     int open(const QByteArray& productString);
+
+    // The lock is named after the product string unless named here (the demo logger takes one of
+    // its own, so it never stands in a real logger's way).
+    void setLockName(QByteArray name) { lockName_ = std::move(name); }
+    // Why the last open() was refused: busy, busy by another user's program, or not openable.
+    ProcessLock::Result lockResult() const { return lock_.result(); }
+    QString lockProblem() const { return lock_.problem(); }
 
     // The opened device, or nullptr while none is open.
     HidDevice* device() const { return device_.get(); }
@@ -35,6 +44,7 @@ public:
 private:
     HidBackend& backend_;
     ProcessLock lock_;
+    QByteArray lockName_;
     // Declared after the lock: destruction closes the device before the lock.
     std::unique_ptr<HidDevice> device_;
 };

@@ -70,9 +70,12 @@ DownloadResult downloadSessions(Dorvat& dorvat, SessionStore& store, const Downl
     if (!dorvat.connected)
         return DownloadResult::NotConnected;
     const SessionTableSnapshot held(dorvat);
-    if (dorvat.readSessionTable() != IoStatus::Ok || dorvat.readCurrent() != IoStatus::Ok) {
+    IoStatus status = dorvat.readSessionTable();
+    if (status == IoStatus::Ok)
+        status = dorvat.readCurrent();
+    if (status != IoStatus::Ok) {
         held.restore(dorvat);
-        return DownloadResult::Failed;
+        return status == IoStatus::Unexpected ? DownloadResult::WrongAnswer : DownloadResult::Failed;
     }
     if (dorvat.effectiveSessionCount() == 0) {
         // The sessions held stay viewable, so the table describing them stays too.
@@ -87,6 +90,9 @@ DownloadResult downloadSessions(Dorvat& dorvat, SessionStore& store, const Downl
     case Dorvat::RangeResult::Cancelled:
         held.restore(dorvat);
         return DownloadResult::Cancelled;
+    case Dorvat::RangeResult::WrongAnswer:
+        held.restore(dorvat);
+        return DownloadResult::WrongAnswer;
     case Dorvat::RangeResult::Failed:
         break;
     }

@@ -33,6 +33,7 @@ enum class DownloadResult {
     NotConnected, // no logger; nothing was sent
     Failed,       // the logger stopped answering; nothing changed
     Cancelled,    // stopped on request; nothing changed
+    WrongAnswer,  // the logger answered, twice, with something else than was asked; nothing changed
 };
 
 // Empties `into`, then reads the bytes of every session of the table into it (the running

@@ -207,6 +207,11 @@ public:
     QString error_save_invalid;
     QString error_record_size;
     QString error_sessions_mismatch;
+    // Added: answers of the logger that are not what was asked, and the logger's lock.
+    QString download_wrong_answer;
+    QString logger_busy;
+    QString logger_busy_other_user;
+    QString lock_open_failed;
 
 private:
     TextRegistry registry_;

@@ -6,7 +6,37 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <utility>
+
 namespace {
+
+constexpr qint64 kReadPiece = 64 * 1024;
+
+struct RawLine
+{
+    QString text;
+    QString end;
+};
+
+// CR LF, LF and a lone CR each end a line; the last line may have no end.
+QList<RawLine> splitLines(const QString& text)
+{
+    QList<RawLine> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        const qsizetype endLength = c == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? 2 : 1;
+        lines.append({text.mid(start, i - start), text.mid(i, endLength)});
+        i += endLength - 1;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append({text.mid(start), QString()});
+    return lines;
+}
 
 QString decodeFileBytes(const QByteArray& bytes)
 {
@@ -60,10 +90,16 @@ IniFile::LoadResult IniFile::load()
         error_ = QStringLiteral("%1: file too large").arg(path_);
         return LoadResult::Failed;
     }
-    // Reading asks for the buffer up front: ask for the file's size, not the limit, or every load
-    // of a small file costs megabytes.
-    const qint64 limit = kMaxFileSize + 1;
-    const QByteArray bytes = file.read(file.isSequential() ? limit : qMin(file.size() + 1, limit));
+    // Read what the file holds, in pieces, rather than allocating the limit up front; a file that
+    // grows while being read is still cut off at the limit.
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    while (!file.atEnd() && bytes.size() <= kMaxFileSize) {
+        const QByteArray piece = file.read(kReadPiece);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > kMaxFileSize) {
         error_ = QStringLiteral("%1: file too large").arg(path_);
         return LoadResult::Failed;
@@ -76,7 +112,8 @@ bool IniFile::save()
 {
     error_.clear();
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    // Binary: every line keeps the end it was read with.
+    if (!file.open(QIODevice::WriteOnly)) {
         error_ = file.errorString();
         return false;
     }
@@ -93,22 +130,21 @@ void IniFile::setText(const QString& text)
 {
     sections_.clear();
     sections_.append(Section{});
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    for (QString& raw : lines) {
-        if (raw.endsWith(u'\r'))
-            raw.chop(1);
+    const QList<RawLine> lines = splitLines(text);
+    newLineEnd_ = lines.isEmpty() || lines.front().end.isEmpty() ? QStringLiteral("\n") : lines.front().end;
+    for (const RawLine& rawLine : lines) {
+        const QString& raw = rawLine.text;
         const QString trimmed = raw.trimmed();
         if (trimmed.startsWith(u'[')) {
             const qsizetype close = trimmed.indexOf(u']');
             Section s;
             s.name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
             s.header = raw;
+            s.headerEnd = rawLine.end;
             sections_.append(s);
             continue;
         }
-        Line line{raw, {}, {}};
+        Line line{raw, {}, {}, rawLine.end};
         const qsizetype eq = trimmed.indexOf(u'=');
         if (!trimmed.startsWith(u';') && eq > 0) {
             line.key = trimmed.left(eq).trimmed();
@@ -120,16 +156,19 @@ void IniFile::setText(const QString& text)
 
 QString IniFile::text() const
 {
-    QString out;
+    // Only a last line read without an end stays so; one that is no longer last gets an end.
+    QList<std::pair<const QString*, const QString*>> pieces;
     for (const Section& s : sections_) {
-        if (!s.header.isNull()) {
-            out += s.header;
-            out += u'\n';
-        }
-        for (const Line& line : s.lines) {
-            out += line.raw;
-            out += u'\n';
-        }
+        if (!s.header.isNull())
+            pieces.append(std::make_pair(&s.header, &s.headerEnd));
+        for (const Line& line : s.lines)
+            pieces.append(std::make_pair(&line.raw, &line.end));
+    }
+    QString out;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        out += *pieces[i].first;
+        const QString& end = *pieces[i].second;
+        out += !end.isEmpty() || i + 1 == pieces.size() ? end : newLineEnd_;
     }
     return out;
 }
@@ -220,6 +259,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         Section added;
         added.name = section;
         added.header = u'[' + section + u']';
+        added.headerEnd = newLineEnd_;
         sections_.append(added);
         s = &sections_.back();
     }
@@ -235,7 +275,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         }
         insertAt = i + 1;
     }
-    s->lines.insert(insertAt, Line{key + u'=' + clean, key, clean});
+    s->lines.insert(insertAt, Line{key + u'=' + clean, key, clean, newLineEnd_});
 }
 
 void IniFile::writeBool(const QString& section, const QString& key, bool value)

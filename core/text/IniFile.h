@@ -42,7 +42,9 @@ public:
     void writeInteger(const QString& section, const QString& key, int value);
     void eraseSection(const QString& section);
 
-    // The document as it would be saved, one "\n" per line.
+    // The document as it would be saved. CR LF, LF and a lone CR all end a line; every line read
+    // keeps its own end, so lines the program never touched are written back as they were. New
+    // lines take the end of the document's first line ("\n" in a new document).
     QString text() const;
     void setText(const QString& text);
 
@@ -52,11 +54,13 @@ private:
         QString raw;  // comment, blank or unparsed line, kept verbatim
         QString key;  // empty for a raw line
         QString value;
+        QString end;  // its line end as read; empty for the new ones and an unended last line
     };
     struct Section
     {
         QString name;  // empty for the lines before the first section
         QString header;
+        QString headerEnd;
         QList<Line> lines;
     };
 
@@ -67,4 +71,5 @@ private:
     QString path_;
     QString error_;
     QList<Section> sections_;
+    QString newLineEnd_ = QStringLiteral("\n");
 };

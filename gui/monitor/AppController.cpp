@@ -53,6 +53,8 @@ AppController::AppController(TMainForm& window, Backend backend, const QString& 
       summary_(std::make_unique<SessionSummaryTable>(*window.ui()->sessTable, window.dictionary())),
       cancel_(new CancelControl(window))
 {
+    if (demoLogger_)
+        dorvat_->link.setLockName(QByteArray(kDemoLockName));
     monitor_ = std::make_unique<ConnectionMonitor>(*dorvat_, store_, window_, *summary_, *activity_);
     download_ = std::make_unique<DownloadAction>(*dorvat_, store_, window_, *summary_, *activity_, *cancel_);
     erase_ = std::make_unique<EraseAction>(*dorvat_, window_, *monitor_, *activity_);

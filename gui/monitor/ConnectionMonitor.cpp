@@ -84,9 +84,10 @@ void ConnectionMonitor::tickConnected()
 
 void ConnectionMonitor::tickSearching()
 {
-    // Busy (another program holds the logger) looks exactly like no logger.
-    if (dorvat_.openLink() != VUSB::kOpened) {
+    const int opened = dorvat_.openLink();
+    if (opened != VUSB::kOpened) {
         showSearching();
+        showOpenProblem(opened);
         return;
     }
     setIntervalMs(kConnectedIntervalMs);
@@ -126,6 +127,21 @@ void ConnectionMonitor::showSearching()
     ui->N2->setVisible(false);
     setIntervalMs(kSearchIntervalMs);
     ui->LogTime->setText(window_.dictionary().not_connected);
+}
+
+void ConnectionMonitor::showOpenProblem(int openResult)
+{
+    // A logger that is there but cannot be had says why, so the user knows where to look.
+    const Dictionary& texts = window_.dictionary();
+    QString text;
+    if (openResult == VUSB::kBusy) {
+        text = dorvat_.link.lockResult() == ProcessLock::Result::BusyOtherUser ? texts.logger_busy_other_user
+                                                                                : texts.logger_busy;
+    } else if (openResult == VUSB::kLockFailed) {
+        text = texts.lock_open_failed + QLatin1Char(' ') + dorvat_.link.lockProblem();
+    }
+    if (!text.isEmpty())
+        window_.ui()->LogTime->setText(text);
 }
 
 void ConnectionMonitor::refreshMenus()

@@ -81,6 +81,7 @@ private:
     void tickConnected();
     void tickSearching();
     void showSearching();
+    void showOpenProblem(int openResult);
     void runRefreshRoutines();
     void showClock();
     void setIntervalMs(int milliseconds);

@@ -45,6 +45,9 @@ measure::DownloadResult DownloadAction::downloadSessions()
     case measure::DownloadResult::Failed:
         window_.showProgress(0, 0, 0, window_.dictionary().download_failed);
         break;
+    case measure::DownloadResult::WrongAnswer:
+        window_.showProgress(0, 0, 0, window_.dictionary().download_wrong_answer);
+        break;
     case measure::DownloadResult::NoSessions:
     case measure::DownloadResult::NotConnected:
         break;

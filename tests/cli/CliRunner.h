@@ -1,5 +1,6 @@
 #pragma once
-// Runs the built dorvat-cli with a private runtime directory (so its lock is the test's own).
+// Runs the built dorvat-cli with a private runtime directory, which also holds the demo logger's
+// lock (so its lock is the test's own).
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ public:
             process.setStandardOutputFile(stdoutFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        env.insert(QStringLiteral("DORVAT_DEMO_LOCK_DIR"), runtimeDir.path());
         env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lcAll));
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(DORVAT_BINARY_DIR "/dorvat-cli"), arguments);

@@ -3,6 +3,7 @@
 
 #include "core/device/Dorvat.h"
 #include "core/device/ProcessLock.h"
+#include "sim/DemoLogger.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST(CliExitCodes, BusyWhileAnotherProgramHoldsTheLogger)
 {
     const CliRunner cli;
     ProcessLock other(cli.runtimeDir.path());
-    ASSERT_TRUE(other.acquire(QByteArray(Dorvat::kProductString)));
+    ASSERT_TRUE(other.acquire(QByteArray(kDemoLockName)));
     EXPECT_EQ(cli.run({"info", "--demo"}).exitCode, 4);
     EXPECT_TRUE(cli.run({"list", "--demo"}).out.contains("in use by another program"));
     other.release();
@@ -210,4 +211,42 @@ TEST(CliCommands, ExportHeadersAreEnglish)
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     const QString header = QString::fromUtf8(exported.readLine()).remove(QChar(0xFEFF)).trimmed();
     EXPECT_EQ(header, QStringLiteral("Session;Number;Time;Temperature;Humidity"));
+}
+
+TEST(CliExitCodes, DemoFaultsAtAChosenRequest)
+{
+    const CliRunner cli;
+    const QString output = temp(cli, "fault.dvt");
+    struct FaultCase
+    {
+        const char* fault;
+        int exitCode;
+        const char* message; // part of the one-line error; empty on success
+    };
+    // Request 30 is a memory chunk of the download.
+    const FaultCase cases[] = {
+        {"garbled@30", 0, ""},
+        {"short@30", 0, ""},
+        {"wrong-length@30", 0, ""},
+        {"wrong-length@13", 0, ""}, // early, among the identification and table reads
+        {"silent@30", 6, "stopped answering"},
+        {"unplug@30", 6, "stopped answering"},
+        {"late@30", 6, "stopped answering"},
+        {"garbled", 9, "answered wrongly"},
+        {"short", 9, "answered wrongly"},
+        {"garbled@0", 2, "request number"},
+        {"garbled@x", 2, "request number"},
+        {"interrupt@3", 2, "takes no request number"},
+        {"sparks@3", 2, "unknown demo fault"},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.fault);
+        QFile::remove(output);
+        const CliResult r = cli.run({"download", "--demo", QStringLiteral("--demo-fault=") + c.fault, "-o", output});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(QFile::exists(output), c.exitCode == 0);
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        }
+    }
 }

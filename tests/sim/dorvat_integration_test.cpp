@@ -65,3 +65,27 @@ TEST(SimWithDorvat, IdentifyConfigSessionTableAndMemory)
             counts.push_back(r[7]);
     EXPECT_EQ(counts, (std::vector<int> {56, 8, 32}));
 }
+
+TEST(SimWithDorvat, TheExchangeAfterALateAnswerGetsItsOwn)
+{
+    VirtualHidBackend backend;
+    auto logger = std::make_shared<VirtualLogger>();
+    backend.addLogger(logger);
+    QTemporaryDir lockDir;
+    Dorvat dorvat(backend, lockDir.path());
+    NoWait pause;
+    dorvat.setPauseSeam(pause);
+    ASSERT_EQ(dorvat.openLink(), 0);
+
+    // The same command twice: the echo cannot tell the late answer from the new one.
+    const std::uint32_t before = logger->clock();
+    logger->scheduleFault(Fault::Late, 0, 1);
+    EXPECT_EQ(dorvat.readClock(), IoStatus::Timeout);
+    logger->advance(100);
+    ASSERT_EQ(dorvat.readClock(), IoStatus::Ok);
+    EXPECT_EQ(dorvat.loggerClock, before + 100) << "took the answer of the timed-out request";
+    // And every later exchange is in step.
+    EXPECT_TRUE(dorvat.readState());
+    ASSERT_EQ(dorvat.readClock(), IoStatus::Ok);
+    EXPECT_EQ(dorvat.loggerClock, before + 100);
+}

@@ -33,7 +33,9 @@ TEST(SimFaults, ShortAndGarbledAnswers)
     VirtualLogger logger;
     logger.setShortAnswerLength(3);
     logger.setFault(Fault::ShortAnswer, true);
-    const Report shortState = ask(logger, 11);
+    Report shortState {};
+    EXPECT_EQ(writeOnly(logger, 11), IoStatus::Ok);
+    EXPECT_EQ(readOnly(logger, shortState), IoStatus::Unexpected); // the read says it came short
     EXPECT_EQ(shortState[1], 11);
     EXPECT_EQ(shortState[2], 64);
     EXPECT_EQ(shortState[3], 0); // the state byte did not arrive
@@ -137,4 +139,33 @@ TEST(SimBackend, UnplugKillsOpenHandles)
     EXPECT_EQ(r[2], 64);
     handle.reset();
     EXPECT_EQ(backend.openHandles(), 1);
+}
+
+TEST(SimFaults, LateAnswerComesAfterTheTimeOutBeforeTheNextRequest)
+{
+    VirtualLogger logger;
+    logger.scheduleFault(Fault::Late, 0, 1);
+    Report a {};
+    EXPECT_EQ(writeOnly(logger, 4), IoStatus::Ok);
+    EXPECT_EQ(readOnly(logger, a), IoStatus::Timeout);
+    // Now it has arrived: whoever reads next takes the clock answer.
+    EXPECT_EQ(readOnly(logger, a), IoStatus::Ok);
+    EXPECT_EQ(a[1], 4);
+    EXPECT_EQ(readOnly(logger, a), IoStatus::Timeout);
+
+    // Not read before the next request, it is still ahead of that request's answer.
+    logger.scheduleFault(Fault::Late, 0, 1);
+    EXPECT_EQ(writeOnly(logger, 4), IoStatus::Ok);
+    EXPECT_EQ(ask(logger, 11)[1], 4);
+    EXPECT_EQ(readOnly(logger, a), IoStatus::Ok);
+    EXPECT_EQ(a[1], 11);
+}
+
+TEST(SimFaults, ScheduledUnplugPullsTheLoggerAtItsRequest)
+{
+    VirtualLogger logger;
+    logger.scheduleFault(Fault::Unplug, 1, 1);
+    EXPECT_EQ(ask(logger, 11)[3], 1);
+    EXPECT_EQ(writeOnly(logger, 11), IoStatus::IoError);
+    EXPECT_FALSE(logger.plugged());
 }

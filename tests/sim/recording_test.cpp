@@ -1,4 +1,5 @@
-// Recording: records at the period into the ring, the session table kept current, wrap-around,
+// Recording: records at the period into the ring, the session table (the running session's end
+// final only when it stops), wrap-around,
 // cyclic versus until-full, start by button and by time, alarm flags.
 #include "SimWire.h"
 #include "sim/Fletcher16.h"
@@ -56,7 +57,7 @@ TEST(SimRecording, RecordsFallOnStartPlusPeriods)
     EXPECT_TRUE(sim::hasValidFletcher16(table.data(), table.size()));
     const sim::SessionEntry e = tableEntry(logger, 0);
     EXPECT_EQ(e.first, 0u);
-    EXPECT_EQ(e.last, 5u * 4 - 1);
+    EXPECT_EQ(e.last, 0u) << "the running session's end is not final until it stops";
     EXPECT_EQ(e.startTime, kT0);
     for (std::uint32_t k = 0; k < 5; ++k)
         EXPECT_EQ(recordAt(logger, 4 * k), logger.signal().rawAt(kT0 + 10 * k)) << k;
@@ -65,6 +66,7 @@ TEST(SimRecording, RecordsFallOnStartPlusPeriods)
     logger.advance(100);
     EXPECT_EQ(logger.recordCounter(), 5u);
     EXPECT_EQ(ask(logger, 11)[3], 1);
+    EXPECT_EQ(tableEntry(logger, 0).last, 5u * 4 - 1);
 }
 
 TEST(SimRecording, WritesWrapAtTheRingEnd)
@@ -75,11 +77,14 @@ TEST(SimRecording, WritesWrapAtTheRingEnd)
     logger.advance(30);  // 4 records: 0xFFFFC..0xFFFFF, then 0..11
     const sim::SessionEntry e = tableEntry(logger, 1);
     EXPECT_EQ(e.first, 0xFFFFCu);
-    EXPECT_EQ(e.last, 0x00000Bu);
+    EXPECT_EQ(e.last, e.first); // stale while recording: only the counter tells the end
     EXPECT_EQ(recordAt(logger, 0), logger.signal().rawAt(kT0 + 10));
     EXPECT_EQ(recordAt(logger, 8), logger.signal().rawAt(kT0 + 30));
-    // The computed active end the program uses agrees with the table.
-    EXPECT_EQ((e.first + u32At(ask(logger, 9), 7) * 4 - 1) & 0xFFFFF, e.last);
+    const std::uint32_t computed = (e.first + u32At(ask(logger, 9), 7) * 4 - 1) & 0xFFFFF;
+    EXPECT_EQ(computed, 0x00000Bu);
+    // Once stopped, the table's end agrees with the computed one.
+    setState(logger, 1);
+    EXPECT_EQ(tableEntry(logger, 1).last, computed);
 }
 
 TEST(SimRecording, CyclicRingKeepsTheNewestMegabyte)

@@ -187,12 +187,26 @@ TEST(SimWire, MemoryReadAnswersRingBytesFromByte4)
     const auto chunk = readMemory(logger, 0x000100, 56);
     EXPECT_TRUE(std::equal(chunk.begin(), chunk.end(), ring.begin() + 0x100));
 
-    const auto wrapped = readMemory(logger, 0x0FFFFC, 8);
-    EXPECT_EQ(wrapped[3], ring[0xFFFFF]);
-    EXPECT_EQ(wrapped[4], ring[0]);
+    const auto last = readMemory(logger, 0x0FFFFC, 4);
+    EXPECT_TRUE(std::equal(last.begin(), last.end(), ring.begin() + 0xFFFFC));
 
-    // A count above 56 is cut to 56; nothing is written past the report.
+    // The memory ends at 0xFFFFF: a read reaching past it is never answered, never wrapped to 0.
+    struct Past
+    {
+        std::uint32_t address;
+        std::uint8_t count;
+    };
+    for (const Past p : {Past{0x0FFFFC, 8}, Past{0x0FFFFF, 2}, Past{0x100000, 1}, Past{0x100010, 56}}) {
+        const Report r = request(27, 3, {static_cast<std::uint8_t>(p.address), static_cast<std::uint8_t>(p.address >> 8),
+                                         static_cast<std::uint8_t>(p.address >> 16), 0, p.count});
+        Report a {};
+        EXPECT_EQ(logger.receive(r.data(), r.size()), IoStatus::Ok);
+        EXPECT_EQ(logger.send(a.data(), a.size()), IoStatus::Timeout) << std::hex << p.address;
+    }
+
+    // A count above 56 is cut to 56 (and so answered); nothing is written past the report.
     const Report a = ask(logger, request(27, 3, {0, 0, 0, 0, 200}));
+    EXPECT_EQ(a[3], 56);
     EXPECT_EQ(a[4 + 55], ring[55]);
     EXPECT_EQ(a[4 + 56], 0);
 }

@@ -80,10 +80,11 @@ TEST_F(IniFileTest, WritingKeepsOrderAndOtherSections)
     ini.writeBool(QStringLiteral("new"), QStringLiteral("flag"), true);
     ASSERT_TRUE(ini.save());
 
-    // The key keeps the file's spelling; a line break in a value cannot start a new line.
+    // The key keeps the file's spelling; a line break in a value cannot start a new line; new
+    // lines end as the file's lines do.
     EXPECT_EQ(QString::fromUtf8(readBytes()),
-              QStringLiteral("top=1\n[other]\n; keep me\nX = y \n\n[mine]\na=1\nb=two\n"
-                             "c=line break\n\n[tail]\nz=9\n[new]\nflag=1\n"));
+              QStringLiteral("top=1\r\n[other]\r\n; keep me\r\nX = y \r\n\r\n[mine]\r\na=1\r\nb=two\r\n"
+                             "c=line break\r\n\r\n[tail]\r\nz=9\r\n[new]\r\nflag=1\r\n"));
     IniFile again(path());
     ASSERT_EQ(again.load(), IniFile::LoadResult::Loaded);
     EXPECT_EQ(again.sections(), (QStringList{QStringLiteral("other"), QStringLiteral("mine"),
@@ -127,4 +128,38 @@ TEST_F(IniFileTest, ReadsAFileOfTheLargestSizeToItsLastLine)
     IniFile ini(path());
     ASSERT_EQ(ini.load(), IniFile::LoadResult::Loaded);
     EXPECT_EQ(ini.readString(QStringLiteral("s"), QStringLiteral("last")), QStringLiteral("end"));
+}
+
+TEST_F(IniFileTest, LineEndsSurviveReadAndWrite)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray file;
+        QByteArray afterWrite; // after writing k=new in section [a]
+    };
+    const Case cases[] = {
+        {"CR LF", "[a]\r\nk=old\r\nx=1\r\n", "[a]\r\nk=new\r\nx=1\r\n"},
+        {"LF", "[a]\nk=old\nx=1\n", "[a]\nk=new\nx=1\n"},
+        {"lone CR", "[a]\rk=old\rx=1\r", "[a]\rk=new\rx=1\r"},
+        {"CR CR LF untouched", "[a]\r\nk=old\r\n[b]\r\ny=2\r\r\n;c\r\r\n", "[a]\r\nk=new\r\n[b]\r\ny=2\r\r\n;c\r\r\n"},
+        {"mixed", "[a]\nk=old\r\n[b]\ry=2\r\n", "[a]\nk=new\r\n[b]\ry=2\r\n"},
+        {"no end on the last line", "[a]\r\nk=old", "[a]\r\nk=new"},
+        {"new key after an unended last line", "[a]\r\nx=1", "[a]\r\nx=1\r\nk=new\r\n"},
+        {"new section in an LF file", "[b]\ny=2\n", "[b]\ny=2\n[a]\nk=new\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(c.file);
+        IniFile ini(path());
+        ASSERT_EQ(ini.load(), IniFile::LoadResult::Loaded);
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(readBytes(), c.file) << "a save without changes must not change the file";
+        ASSERT_EQ(ini.load(), IniFile::LoadResult::Loaded);
+        EXPECT_EQ(ini.readString(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("none")),
+                  c.file.contains("k=old") ? QStringLiteral("old") : QStringLiteral("none"));
+        ini.writeString(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("new"));
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(readBytes(), c.afterWrite);
+    }
 }

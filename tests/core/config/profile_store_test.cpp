@@ -61,11 +61,13 @@ TEST_F(ProfileStoreTest, EnglishProfileLoadsUnderRussian)
     const ProfileCells saved = englishCells();
     ASSERT_TRUE(store.saveLastProfile(saved, kEnglish));
 
+    // The file's CR LF line ends are kept, and new lines take them too.
     EXPECT_EQ(readFile(), QStringLiteral("[mine]\nnm=kept\n[last_profile]\nnm=Склад 1\ntw=tw_cycl\n"
                                          "pr=0:00:10\nts=ts_time\nsch=1\ntbeg=6/1/25\ntend=6/2/25\n"
                                          "ttbeg=8:00:00 AM\nttend=9:00:00 PM\nind=0\nlhi=1\nthi=30.5\n"
                                          "rhhi=\ntmhi=0:10:00\nllo=0\ntlo=typed while hidden\nrhlo=\n"
                                          "tmlo=\n")
+                              .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
                               .toUtf8());
 
     const auto loaded = store.loadProfile(QStringLiteral("last_profile"), kRussian, AlarmKind::T);

@@ -22,17 +22,23 @@ struct FakeLine
 
     std::vector<Report> requests;
     std::deque<std::pair<IoStatus, Report>> queued;
+    std::deque<bool> ownEcho; // per queued answer: whether the test set byte 1 itself
     Responder responder;
     IoStatus writeStatus = IoStatus::Ok;
     int openHandles = 0;
 
+    // Byte 1 echoes the request's command unless the answer sets it.
     void queue(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes,
                IoStatus status = IoStatus::Ok)
     {
         Report answer{};
-        for (const auto& [index, value] : bytes)
+        bool echoSet = false;
+        for (const auto& [index, value] : bytes) {
             answer[index] = value;
+            echoSet = echoSet || index == 1;
+        }
         queued.emplace_back(status, answer);
+        ownEcho.push_back(echoSet);
     }
 
     IoStatus answer(Report& out)
@@ -40,6 +46,11 @@ struct FakeLine
         if (!queued.empty()) {
             auto [status, report] = queued.front();
             queued.pop_front();
+            const bool echoSet = !ownEcho.empty() && ownEcho.front();
+            if (!ownEcho.empty())
+                ownEcho.pop_front();
+            if (!echoSet && !requests.empty())
+                report[1] = requests.back()[1];
             if (status == IoStatus::Ok)
                 out = report;
             return status;
@@ -76,8 +87,12 @@ public:
         return IoStatus::Ok;
     }
 
-    IoStatus read(std::uint8_t* report, std::size_t length, int) override
+    IoStatus read(std::uint8_t* report, std::size_t length, int timeoutMs) override
     {
+        // A non-blocking read takes only an answer already waiting: a queued one that arrives, not
+        // a scripted failure (meant for the next request) nor the responder (answers requests).
+        if (timeoutMs == 0 && (line_.queued.empty() || line_.queued.front().first != IoStatus::Ok))
+            return IoStatus::Timeout;
         Report answer{};
         const IoStatus status = line_.answer(answer);
         if (status == IoStatus::Ok)

@@ -43,6 +43,7 @@ struct ScriptedLogger
         case 23:
         case 25: {
             const auto& block = blocks[command];
+            answer[3] = request[3]; // the offset asked for
             for (std::size_t i = 0; i < request[4]; ++i) {
                 const std::size_t at = request[3] + i;
                 answer[4 + i] = at < block.size() ? block[at] : 0;
@@ -61,6 +62,7 @@ struct ScriptedLogger
         }
         case 27: {
             const std::uint32_t address = le::u32(request.data() + 3);
+            answer[3] = request[7]; // the count asked for
             for (std::size_t i = 0; i < request[7]; ++i)
                 answer[4 + i] = ring[(address + i) & 0xFFFFF];
             break;

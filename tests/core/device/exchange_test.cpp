@@ -55,7 +55,7 @@ TEST_F(ExchangeTest, ReadStateValidity)
     };
     const Case cases[] = {
         {11, 64, 0, true}, {11, 64, 4, true},  {11, 64, 5, false},
-        {11, 63, 2, false}, {12, 64, 2, false}, {11, 0, 255, false},
+        {11, 63, 2, false}, {11, 0, 255, false},
     };
     for (const Case& c : cases) {
         line().queue({{1, c.echo}, {2, c.marker}, {3, c.state}});
@@ -156,4 +156,104 @@ TEST(ExchangeWithoutDevice, FailsWithoutTouchingTheLine)
     EXPECT_EQ(dorvat.openLink(), 2);
     EXPECT_EQ(dorvat.exchange(4), IoStatus::IoError);
     EXPECT_TRUE(backend.line.requests.empty());
+}
+
+TEST_F(ExchangeTest, WrongAnswersAreAskedOnceMoreThenRefused)
+{
+    enum class Op { Identify, State, TableChunk, MemoryChunk };
+    // Other: bytes 2..3 of a read answer differ from the request's framing; the logger may put
+    // anything there, so such an answer is taken at once.
+    enum class Damage { Echo, Other, Short };
+    struct Case
+    {
+        const char* what;
+        Op op;
+        Damage damage;
+        int badAnswers; // 1: the repeat is good; 2: both are bad
+    };
+    const Case cases[] = {
+        {"identify, wrong echo", Op::Identify, Damage::Echo, 1},
+        {"identify, wrong echo twice", Op::Identify, Damage::Echo, 2},
+        {"identify, short", Op::Identify, Damage::Short, 1},
+        {"state, wrong echo twice", Op::State, Damage::Echo, 2},
+        {"state, short twice", Op::State, Damage::Short, 2},
+        {"table chunk, other bytes 2..3", Op::TableChunk, Damage::Other, 2},
+        {"table chunk, wrong echo twice", Op::TableChunk, Damage::Echo, 2},
+        {"memory chunk, wrong echo", Op::MemoryChunk, Damage::Echo, 1},
+        {"memory chunk, other bytes 2..3", Op::MemoryChunk, Damage::Other, 2},
+        {"memory chunk, short twice", Op::MemoryChunk, Damage::Short, 2},
+    };
+    std::vector<std::uint8_t> table(256);
+    std::iota(table.begin(), table.end(), std::uint8_t{1});
+    logger.blocks[25] = table;
+    logger.identity = {6, 0, 0, 0};
+    logger.state = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        line().requests.clear();
+        int answers = 0;
+        line().responder = [&](const Report& request, Report& answer) {
+            const IoStatus status = logger.respond(request, answer);
+            if (++answers > c.badAnswers)
+                return status;
+            switch (c.damage) {
+            case Damage::Echo: answer[1] ^= 0x40; break;
+            case Damage::Other: answer[2] ^= 0x5A; answer[3] ^= 0x01; break;
+            case Damage::Short: return IoStatus::Unexpected;
+            }
+            return status;
+        };
+        dorvat.typeCode = 99;
+        dorvat.loggerState = 99;
+        std::vector<std::uint8_t> block(56, 0xEE);
+        QByteArray memory("held");
+        const bool good = c.badAnswers == 1 || c.damage == Damage::Other;
+        switch (c.op) {
+        case Op::Identify:
+            EXPECT_EQ(dorvat.identify(), good ? IoStatus::Ok : IoStatus::Unexpected);
+            EXPECT_EQ(dorvat.typeCode, good ? 6 : 99);
+            break;
+        case Op::State: {
+            IoStatus status = IoStatus::Ok;
+            EXPECT_EQ(dorvat.readState(&status), good);
+            EXPECT_EQ(status, good ? IoStatus::Ok : IoStatus::Unexpected);
+            EXPECT_EQ(dorvat.loggerState, good ? 3 : 99);
+            break;
+        }
+        case Op::TableChunk:
+            EXPECT_EQ(dorvat.readBlock(25, 56, block.data()), good ? IoStatus::Ok : IoStatus::Unexpected);
+            EXPECT_EQ(block, good ? std::vector<std::uint8_t>(table.begin(), table.begin() + 56)
+                                  : std::vector<std::uint8_t>(56, 0xEE));
+            break;
+        case Op::MemoryChunk:
+            EXPECT_EQ(dorvat.readMemoryRange(0x100, 0x137, memory),
+                      good ? Dorvat::RangeResult::Done : Dorvat::RangeResult::WrongAnswer);
+            EXPECT_EQ(memory.size(), good ? 4 + 56 : 4);
+            break;
+        }
+        // A wrong answer: the same request once more, never a third time.
+        if (c.damage == Damage::Other) {
+            EXPECT_EQ(requests().size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(requests().size(), 2u);
+        EXPECT_EQ(requests()[0], requests()[1]);
+    }
+}
+
+TEST_F(ExchangeTest, AnswerLeftFromATimedOutRequestIsDiscarded)
+{
+    logger.identity = {6, 0, 0, 0};
+    line().queue({}, IoStatus::Timeout);
+    // The identification answer arrives after its time-out, before the next request.
+    line().queue({{1, 17}, {3, 9}});
+    EXPECT_EQ(dorvat.identify(), IoStatus::Timeout);
+    ASSERT_EQ(dorvat.identify(), IoStatus::Ok);
+    EXPECT_EQ(dorvat.typeCode, 6) << "the late answer was taken as the new one";
+    EXPECT_TRUE(line().queued.empty());
+
+    // After a good exchange nothing is read ahead of the request: a queued answer is its answer.
+    line().queue({{3, 2}});
+    ASSERT_EQ(dorvat.identify(), IoStatus::Ok);
+    EXPECT_EQ(dorvat.typeCode, 2);
 }

@@ -30,7 +30,7 @@ TEST_F(SessionTest, ReadTableDecodesAllEntriesAndBoundsTheCount)
 {
     std::vector<std::uint8_t> table(256);
     table[0] = 252;
-    table[1] = 30; // more than the table can hold
+    table[1] = 21;
     for (std::uint32_t i = 0; i < 21; ++i) {
         le::putU32(table.data() + 2 + 12 * i, 0x1000 * i);
         le::putU32(table.data() + 6 + 12 * i, 0x1000 * i + 0xFFF);
@@ -43,12 +43,64 @@ TEST_F(SessionTest, ReadTableDecodesAllEntriesAndBoundsTheCount)
     const std::vector<std::array<int, 3>> chunks = {
         {25, 0, 56}, {25, 56, 56}, {25, 112, 56}, {25, 168, 56}, {25, 224, 32}};
     EXPECT_EQ(framing(), chunks);
-    EXPECT_EQ(dorvat.sessionCount, 30);
+    EXPECT_EQ(dorvat.sessionCount, 21);
     EXPECT_EQ(dorvat.effectiveSessionCount(), 21u);
     EXPECT_EQ(dorvat.sessionInfo[20].startAddress, 0x14000u);
     EXPECT_EQ(dorvat.sessionInfo[20].endAddress, 0x14FFFu);
     EXPECT_EQ(dorvat.sessionInfo[20].startTime, 1600000020u);
     EXPECT_EQ(dorvat.sessionInfo[20].endTime, 1234u); // left for the session summary
+}
+
+TEST_F(SessionTest, ATableWithMoreSessionsThanItHoldsIsAskedAgainThenRefused)
+{
+    struct Case
+    {
+        std::uint8_t count;
+        int badReads; // reads answering that count before the table comes right
+        IoStatus status;
+    };
+    const Case cases[] = {
+        {22, 1, IoStatus::Ok}, {200, 1, IoStatus::Ok}, {22, 2, IoStatus::Unexpected}, {255, 2, IoStatus::Unexpected},
+    };
+    std::vector<std::uint8_t> good(256);
+    good[0] = 252;
+    good[1] = 2;
+    le::putU32(good.data() + 2 + 12, 0x4000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.count));
+        line().requests.clear();
+        dorvat.sessionTableImage.fill(0x77);
+        dorvat.sessionCount = 5;
+        dorvat.sessionInfo[1].startAddress = 0x1234;
+        int firstChunks = 0;
+        line().responder = [&](const Report& request, Report& answer) {
+            logger.blocks[25] = good;
+            if (request[3] == 0 && ++firstChunks <= c.badReads)
+                logger.blocks[25][1] = c.count;
+            return logger.respond(request, answer);
+        };
+        EXPECT_EQ(dorvat.readSessionTable(), c.status);
+        EXPECT_EQ(requests().size(), 10u);
+        if (c.status == IoStatus::Ok) {
+            EXPECT_EQ(dorvat.sessionCount, 2);
+            EXPECT_EQ(dorvat.sessionInfo[1].startAddress, 0x4000u);
+        } else { // the table held stays
+            EXPECT_EQ(dorvat.sessionCount, 5);
+            EXPECT_EQ(dorvat.sessionInfo[1].startAddress, 0x1234u);
+            EXPECT_EQ(dorvat.sessionTableImage[0], 0x77);
+        }
+    }
+
+    // A chunk answered wrongly twice ends the read there; the table is not read over again.
+    line().requests.clear();
+    line().responder = [&](const Report& request, Report& answer) {
+        const IoStatus status = logger.respond(request, answer);
+        answer[1] ^= 0x40;
+        return status;
+    };
+    EXPECT_EQ(dorvat.readSessionTable(), IoStatus::Unexpected);
+    EXPECT_EQ(requests().size(), 2u);
+    EXPECT_EQ(dorvat.sessionCount, 5);
 }
 
 TEST_F(SessionTest, ClearWritesAnEmptySealedTable)
@@ -150,6 +202,8 @@ TEST(ActiveSession, EndAddress)
         {0x000500, 0, 2, 0x000500},    // nothing recorded yet: an empty range
         {0x000000, 0xFFFFFFFF, 4, 0x0FFFFF}, // never more than the whole ring
         {0x080000, 0x80000000, 4, 0x07FFFF},
+        {0x0FFFFB, 1, 3, 0x000000},    // one byte past 0xFFFFF: address 0, not 0x100000
+        {0x0FFFC1, 32, 1, 0x000000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ring::activeSessionEnd(c.start, c.counter, c.values), c.end) << std::hex << c.start;

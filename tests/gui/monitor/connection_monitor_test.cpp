@@ -137,7 +137,7 @@ TEST(ConnectionMonitor, OnlyADifferentLoggerDiscardsTheDataHeld)
     }
 }
 
-TEST(ConnectionMonitor, SecondInstanceStaysNotConnected)
+TEST(ConnectionMonitor, SecondInstanceStaysNotConnectedAndSaysBusy)
 {
     WindowRig rig;
     rig.tick();
@@ -149,12 +149,26 @@ TEST(ConnectionMonitor, SecondInstanceStaysNotConnected)
     for (int i = 0; i < 3; ++i) {
         other.monitor().monitorTick();
         EXPECT_FALSE(other.monitor().isConnected());
-        EXPECT_EQ(otherWindow.findChild<QLabel*>(QStringLiteral("LogTime"))->text(), QStringLiteral("Не подключено"));
+        EXPECT_EQ(otherWindow.findChild<QLabel*>(QStringLiteral("LogTime"))->text(),
+                  QStringLiteral("Прибор занят другой программой"));
         EXPECT_FALSE(otherWindow.findChild<QAction*>(QStringLiteral("GetData"))->isEnabled());
     }
     // The first one keeps working.
     rig.tick();
     EXPECT_TRUE(rig.controller.monitor().isConnected());
+}
+
+TEST(ConnectionMonitor, ALockFileThatCannotBeOpenedIsShownAsSuch)
+{
+    WindowRig rig;
+    TMainForm otherWindow{AppSettings{}};
+    otherWindow.timer1()->stop();
+    AppController other(otherWindow, rig.backend, rig.lockDir.filePath(QStringLiteral("missing")));
+    other.monitor().monitorTick();
+    EXPECT_FALSE(other.monitor().isConnected());
+    const QString text = otherWindow.findChild<QLabel*>(QStringLiteral("LogTime"))->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Не удалось открыть файл блокировки прибора:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("missing"))) << text.toStdString();
 }
 
 TEST(ConnectionMonitor, DroppedConnectionShowsReconnectionAndComesBack)

@@ -121,6 +121,8 @@ TEST(Download, StoppedDownloadKeepsTheDataHeld)
          QStringLiteral("Загрузка отменена, прежние данные сохранены")},
         {"window closed", [](WindowRig& rig) { rig.window.close(); }, QStringLiteral("Загрузка отменена, прежние данные сохранены")},
         {"unplugged", [](WindowRig& rig) { rig.logger->unplug(); }, QStringLiteral("Прибор не отвечает: загрузка прервана, прежние данные сохранены")},
+        {"answers garbled", [](WindowRig& rig) { rig.logger->setFault(Fault::Garbled, true); },
+         QStringLiteral("Прибор ответил неверно: загрузка прервана, прежние данные сохранены. Проверьте кабель и повторите загрузку")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
