@@ -78,6 +78,7 @@ TMainForm::TMainForm(const AppSettings& settings, QWidget* parent)
     connect(ui_->N3, &QAction::triggered, this, &TMainForm::toggleReportSettings);
     connect(ui_->N6, &QAction::triggered, this, &TMainForm::toggleUserAdjustment);
     connect(ui_->N2, &QAction::triggered, this, &TMainForm::showOutputParameters);
+    connect(ui_->m_exit, &QAction::triggered, this, &TMainForm::close);
 
     buildWindow();
     Timer1->start();

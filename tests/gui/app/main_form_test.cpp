@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -89,4 +90,20 @@ TEST(MainForm, DeviceItemsStartDisabledAndCalibrationItemsHidden)
         EXPECT_TRUE(action(name)->isEnabled()) << name;
     for (const char* name : {"N6", "N2", "checkhash"})
         EXPECT_FALSE(action(name)->isVisible()) << name;
+}
+
+TEST(MainForm, ExitItemOfTheDataMenuClosesTheWindow)
+{
+    CurrentDirectory cwd;
+    TMainForm form{AppSettings{}};
+    auto* exit = form.findChild<QAction*>(QStringLiteral("m_exit"));
+    auto* data = form.findChild<QMenu*>(QStringLiteral("DataMenu"));
+    ASSERT_TRUE(exit && data);
+    EXPECT_EQ(exit->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_TRUE(data->actions().contains(exit));
+    EXPECT_TRUE(exit->isEnabled());
+    form.show();
+    exit->trigger();
+    EXPECT_FALSE(form.isVisible());
 }
