@@ -1,6 +1,7 @@
 #include "gui/app/DorvatApplication.h"
 
 #include "gui/app/QtMessageBoxes.h"
+#include "gui/app/QtTranslations.h"
 
 #include <exception>
 
@@ -9,6 +10,8 @@ DorvatApplication::DorvatApplication(int& argc, char** argv) : QApplication(argc
     setApplicationName(QStringLiteral("dorvat"));
     setApplicationDisplayName(QStringLiteral("Dorvat-2.0"));
     setApplicationVersion(QStringLiteral(DORVAT_VERSION));
+    // The interface starts in Russian; the start window switches to English when asked.
+    qttranslations::use(QLocale::Russian);
 }
 
 bool DorvatApplication::notify(QObject* receiver, QEvent* event)

@@ -1,17 +1,17 @@
 #include "gui/app/PropertyWriter.h"
 
+#include "gui/app/SafeText.h"
 #include "gui/app/TextList.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
-#include <QMetaEnum>
 #include <QMetaProperty>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QVariant>
 #include <QWidget>
 
 #include <optional>
@@ -37,65 +37,17 @@ std::optional<std::pair<QTabWidget*, int>> tabOf(QObject* page)
     return std::make_pair(tabs, index);
 }
 
-bool writeNamed(QObject* target, const char* property, const QString& text)
+// Qt's text properties a file may name directly; everything else is not a translation.
+constexpr const char* kTextProperties[] = {"text", "title", "windowTitle", "toolTip", "statusTip",
+                                           "whatsThis", "placeholderText", "plainText", "iconText"};
+
+bool isStringProperty(QObject* target, const char* property)
 {
     const int index = target->metaObject()->indexOfProperty(property);
     if (index < 0)
         return false;
     const QMetaProperty meta = target->metaObject()->property(index);
-    return meta.isWritable() && meta.metaType().id() == QMetaType::QString && meta.write(target, text);
-}
-
-std::optional<int> enumValue(const QMetaEnum& meta, QString text)
-{
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (ok)
-        return number;
-    // Sets are written as "[a, b]".
-    text.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char(' '));
-    text.replace(QLatin1Char(','), QLatin1Char('|'));
-    const QByteArray keys = text.toLatin1();
-    const int value = meta.isFlag() ? meta.keysToValue(keys.constData(), &ok) : meta.keyToValue(keys.constData(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<QVariant> convert(const QMetaProperty& property, const QString& text)
-{
-    if (property.isEnumType()) {
-        if (const auto value = enumValue(property.enumerator(), text))
-            return QVariant(*value);
-        return std::nullopt;
-    }
-    bool ok = false;
-    switch (property.metaType().id()) {
-    case QMetaType::QString:
-        return QVariant(text);
-    case QMetaType::Int: {
-        const int value = text.toInt(&ok);
-        return ok ? std::optional<QVariant>(value) : std::nullopt;
-    }
-    case QMetaType::UInt: {
-        const uint value = text.toUInt(&ok);
-        return ok ? std::optional<QVariant>(value) : std::nullopt;
-    }
-    case QMetaType::Bool:
-        if (is(text, "true") || text == QLatin1String("1"))
-            return QVariant(true);
-        if (is(text, "false") || text == QLatin1String("0"))
-            return QVariant(false);
-        return std::nullopt;
-    case QMetaType::QKeySequence: {
-        const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
-        if (keys.isEmpty() && !text.isEmpty())
-            return std::nullopt;
-        return QVariant::fromValue(keys);
-    }
-    default:
-        return std::nullopt; // geometry, colours, URLs and the like are not translated
-    }
+    return meta.isWritable() && meta.metaType().id() == QMetaType::QString;
 }
 
 } // namespace
@@ -120,7 +72,7 @@ bool PropertyWriter::writeAttribute(const QString& name, const QString& value) c
     if (is(name, "Title"))
         return writeTitle(text);
     if (is(name, "TextHint"))
-        return writeNamed(target_, "placeholderText", text);
+        return writeString("placeholderText", text);
     return writeQtProperty(name, text);
 }
 
@@ -132,45 +84,64 @@ bool PropertyWriter::writeCaption(const QString& text) const
     }
     // A menu is a window too, but its caption is its title.
     if (qobject_cast<QGroupBox*>(target_) || qobject_cast<QMenu*>(target_))
-        return writeNamed(target_, "title", text);
+        return writeString("title", text);
     auto* widget = qobject_cast<QWidget*>(target_);
     if (widget && (widget->isWindow() || qobject_cast<QDockWidget*>(widget))) {
         widget->setWindowTitle(text);
         return true;
     }
-    return writeNamed(target_, "text", text) || writeNamed(target_, "title", text);
+    return writeString("text", text) || writeString("title", text);
 }
 
 bool PropertyWriter::writeHint(const QString& text) const
 {
     if (const auto tab = tabOf(target_))
-        tab->first->setTabToolTip(tab->second, text);
-    return writeNamed(target_, "toolTip", text);
+        tab->first->setTabToolTip(tab->second, safetext::literalToolTip(text));
+    return writeString("toolTip", text);
 }
 
 bool PropertyWriter::writeText(const QString& text) const
 {
-    return writeNamed(target_, "text", text) || writeNamed(target_, "plainText", text) || writeCaption(text);
+    return writeString("text", text) || writeString("plainText", text) || writeCaption(text);
 }
 
 bool PropertyWriter::writeTitle(const QString& text) const
 {
-    return writeNamed(target_, "title", text) || writeCaption(text);
+    return writeString("title", text) || writeCaption(text);
 }
 
 bool PropertyWriter::writeQtProperty(const QString& name, const QString& value) const
 {
-    const QMetaObject* meta = target_->metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (QLatin1String(property.name()).compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!property.isWritable())
+    for (const char* property : kTextProperties) {
+        if (is(name, property))
+            return writeString(property, value);
+    }
+    // Menu short-cuts are written as text ("Ctrl+D").
+    if (is(name, "shortcut") || is(name, "ShortCut")) {
+        auto* action = qobject_cast<QAction*>(target_);
+        const QKeySequence keys = QKeySequence::fromString(value, QKeySequence::PortableText);
+        if (!action || (keys.isEmpty() && !value.isEmpty()))
             return false;
-        const auto converted = convert(property, value);
-        return converted && property.write(target_, *converted);
+        action->setShortcut(keys);
+        return true;
     }
     return false;
+}
+
+bool PropertyWriter::writeString(const char* property, const QString& text) const
+{
+    if (!isStringProperty(target_, property))
+        return false;
+    const QByteArray name(property);
+    if (name == "text") {
+        if (auto* label = qobject_cast<QLabel*>(target_)) {
+            safetext::setLabelText(*label, text);
+            return true;
+        }
+    }
+    if (name == "toolTip" || name == "whatsThis")
+        return target_->setProperty(property, safetext::literalToolTip(text));
+    return target_->setProperty(property, text);
 }
 
 bool PropertyWriter::writeElement(const TranslationNode& element) const

@@ -1,7 +1,12 @@
 #pragma once
 // Writes translated texts into one window, widget or action. The translation file uses the property
 // names of the original form library (Caption, Hint, Text, Lines, Items, Tabs, Columns, ...); they
-// are mapped onto the Qt property of each widget kind. Qt's own property names work as well.
+// are mapped onto the Qt property of each widget kind. Qt's own names of text properties work as
+// well (text, title, toolTip, ...).
+//
+// A translation file changes texts and nothing else: sizes, counts, geometry, colours, style
+// sheets, flags and link targets are never written from it, so no file can crash or rearrange
+// the windows. Menu short-cuts, given as text, are the one exception the file format has.
 #include "gui/app/TranslationNode.h"
 
 #include <QString>
@@ -30,6 +35,7 @@ private:
     bool writeText(const QString& text) const;
     bool writeTitle(const QString& text) const;
     bool writeQtProperty(const QString& name, const QString& value) const;
+    bool writeString(const char* property, const QString& text) const;
 
     QObject* target_;
 };

@@ -32,6 +32,7 @@ void QtMessageBoxes::error(const QString& text)
 
 bool QtMessageBoxes::confirm(const QString& text)
 {
-    return runBox(parent_, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+    // Every question asked is about something that cannot be undone: Enter and Escape answer No.
+    return runBox(parent_, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }

@@ -1,6 +1,7 @@
 #include "gui/app/TAboutForm.h"
 
 #include "gui/app/MakerSite.h"
+#include "gui/app/QtTranslations.h"
 #include "gui/app/TMainForm.h"
 #include "gui/app/TOptionsForm.h"
 #include "gui/app/Translator.h"
@@ -117,6 +118,7 @@ void TAboutForm::continueToMainWindow()
 {
     // The language is chosen once per run: nothing switches back to Russian afterwards.
     if (languageIndex() == 1) {
+        qttranslations::use(QLocale::English);
         applyEnglishFile();
         mainForm_.afterTranslation();
     }

@@ -1,5 +1,6 @@
 #include "gui/app/TMainForm.h"
 
+#include "gui/app/FrozenHeaderRow.h"
 #include "gui/app/GridLook.h"
 #include "gui/app/PickerFormats.h"
 #include "gui/app/ProgressDisplay.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
 
@@ -52,7 +54,16 @@ TMainForm::TMainForm(const AppSettings& settings, QWidget* parent)
 {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("MainForm"));
+    // Below the size its contents need, the window scrolls instead of drawing them over each other.
+    QWidget* content = takeCentralWidget();
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("windowScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    setCentralWidget(scroll);
     gridlook::applyAll(this);
+    frozenheader::freezeHeaderRow(*ui_->sessTable);
     pickerformats::applyAll(this);
     progress_ = std::make_unique<ProgressDisplay>(ui_->status, ui_->progress);
 
@@ -78,6 +89,7 @@ TMainForm::TMainForm(const AppSettings& settings, QWidget* parent)
     connect(ui_->N3, &QAction::triggered, this, &TMainForm::toggleReportSettings);
     connect(ui_->N6, &QAction::triggered, this, &TMainForm::toggleUserAdjustment);
     connect(ui_->N2, &QAction::triggered, this, &TMainForm::showOutputParameters);
+    connect(ui_->m_exit, &QAction::triggered, this, &TMainForm::close);
 
     buildWindow();
     Timer1->start();
@@ -161,16 +173,6 @@ void TMainForm::afterTranslation()
     emit translationApplied();
 }
 
-int TMainForm::pTableHeightFor(int windowHeight)
-{
-    const int h = windowHeight - 526;
-    if (h <= 50)
-        return 50;
-    if (h >= 502)
-        return 521;
-    return h;
-}
-
 bool TMainForm::factoryMarkerPresent()
 {
     return QFileInfo::exists(QDir::current().filePath(QLatin1String(kFactoryMarker)));
@@ -178,7 +180,18 @@ bool TMainForm::factoryMarkerPresent()
 
 void TMainForm::arrangeForSize()
 {
-    ui_->pTable->setFixedHeight(pTableHeightFor(height()));
+    // The top bar keeps its described widths while the window has room for them and gives way,
+    // the session list first, when it has not; below both minimums the window scrolls.
+    // The window's own width: the scroll area's lags behind it inside a resize.
+    const QMargins outer = ui_->centralLayout->contentsMargins();
+    const QMargins inner = ui_->TopPanLayout->contentsMargins();
+    const int frame = 2 * ui_->TopPan->frameWidth();
+    const int room = width() - outer.left() - outer.right() - inner.left() - inner.right() - frame
+                     - 2 * ui_->TopPanLayout->spacing();
+    const int session = std::clamp(room - kInfoPanWidth, kMinSessionListWidth, kSessionListWidth);
+    const int info = std::clamp(room - session, kMinInfoPanWidth, kInfoPanWidth);
+    ui_->sessTable->setFixedWidth(session);
+    ui_->infoPan->setFixedWidth(info);
 }
 
 void TMainForm::toggleTopBar()

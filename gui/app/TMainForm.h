@@ -60,11 +60,16 @@ public:
     // Rebuilds what copied dictionary texts when it was laid out; run after a translation file.
     void afterTranslation();
 
-    // Height of the settings table for a window of `windowHeight` pixels.
-    static int pTableHeightFor(int windowHeight);
+    // Widths of the top bar's clock panel and session list with room enough, and the least they
+    // give way to in a narrow window.
+    static constexpr int kInfoPanWidth = 300;
+    static constexpr int kSessionListWidth = 480;
+    static constexpr int kMinInfoPanWidth = 160;
+    static constexpr int kMinSessionListWidth = 200;
     static bool factoryMarkerPresent();
 
 public slots:
+    // Fits the top bar to the window's width (the grids follow the layouts by themselves).
     void arrangeForSize();
     void toggleTopBar();         // "Панель": show or hide the top bar
     void showInstructions();     // "О программе": the instructions window

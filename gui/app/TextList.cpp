@@ -1,5 +1,7 @@
 #include "gui/app/TextList.h"
 
+#include "gui/app/SafeText.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -7,7 +9,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
 #include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
@@ -60,15 +61,19 @@ public:
             return;
         QStringList lines = linesOf(label_->text());
         lines[index] = text;
-        label_->setText(lines.join(QLatin1Char('\n')));
+        safetext::setLabelText(*label_, lines.join(QLatin1Char('\n')));
     }
-    void setAll(const QString& text) override { label_->setText(linesOf(text).join(QLatin1Char('\n'))); }
+    void setAll(const QString& text) override
+    {
+        safetext::setLabelText(*label_, linesOf(text).join(QLatin1Char('\n')));
+    }
 
 private:
     QLabel* label_;
 };
 
-// A fixed set of entries (buttons of a radio group, tabs, headers): texts change, the count does not.
+// A fixed set of entries (items, buttons of a radio group, tabs, headers): texts change, the
+// count never does; a whole-list text with more lines than entries fills the entries there are.
 class FixedTexts : public TextList
 {
 public:
@@ -89,25 +94,7 @@ protected:
     virtual void setText(int index, const QString& text) = 0;
 };
 
-// Items of a widget whose items are plain texts. A whole-list replacement of another length rebuilds
-// the items and keeps the current position where it still exists.
-class ItemTexts : public FixedTexts
-{
-public:
-    void setAll(const QString& text) override
-    {
-        const QStringList lines = linesOf(text);
-        if (lines.size() == count())
-            FixedTexts::setAll(text);
-        else
-            rebuild(lines);
-    }
-
-protected:
-    virtual void rebuild(const QStringList& lines) = 0;
-};
-
-class ComboItems final : public ItemTexts
+class ComboItems final : public FixedTexts
 {
 public:
     explicit ComboItems(QComboBox* box) : box_(box) {}
@@ -115,18 +102,10 @@ public:
 
 private:
     void setText(int index, const QString& text) override { box_->setItemText(index, text); }
-    void rebuild(const QStringList& lines) override
-    {
-        const int current = box_->currentIndex();
-        const QSignalBlocker blocker(box_);
-        box_->clear();
-        box_->addItems(lines);
-        box_->setCurrentIndex(std::min(current, box_->count() - 1));
-    }
     QComboBox* box_;
 };
 
-class ListItems final : public ItemTexts
+class ListItems final : public FixedTexts
 {
 public:
     explicit ListItems(QListWidget* list) : list_(list) {}
@@ -134,14 +113,6 @@ public:
 
 private:
     void setText(int index, const QString& text) override { list_->item(index)->setText(text); }
-    void rebuild(const QStringList& lines) override
-    {
-        const int current = list_->currentRow();
-        const QSignalBlocker blocker(list_);
-        list_->clear();
-        list_->addItems(lines);
-        list_->setCurrentRow(std::min(current, list_->count() - 1));
-    }
     QListWidget* list_;
 };
 

@@ -4,34 +4,28 @@
 #include <QStyle>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 // Room the item view leaves around a cell's text.
 int textMargin(const QTableWidget& grid)
 {
-    return 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 2;
+    return 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 4;
 }
 
-bool fits(const QList<QTableWidget*>& grids, int column, const QStringList& laterTexts, const QFont& base)
+int widestText(const QTableWidget& grid, int column)
 {
-    const int firstRoom = grids.front()->columnWidth(column) - textMargin(*grids.front());
-    for (const QString& text : laterTexts) {
-        if (QFontMetrics(base).horizontalAdvance(text) > firstRoom)
-            return false;
+    int widest = 0;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const QTableWidgetItem* item = grid.item(row, column);
+        if (!item || item->text().isEmpty())
+            continue;
+        // An item's own font only sets what it changes (bold); the rest is the grid's.
+        const QFont font = item->data(Qt::FontRole).isValid() ? item->font().resolve(grid.font()) : grid.font();
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(item->text()));
     }
-    for (const QTableWidget* grid : grids) {
-        const int room = grid->columnWidth(column) - textMargin(*grid);
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            const QTableWidgetItem* item = grid->item(row, column);
-            if (!item || item->text().isEmpty())
-                continue;
-            // An item's own font only sets what it changes (bold); the rest is the grid's.
-            const QFont font = item->data(Qt::FontRole).isValid() ? item->font().resolve(base) : base;
-            if (QFontMetrics(font).horizontalAdvance(item->text()) > room)
-                return false;
-        }
-    }
-    return true;
+    return widest;
 }
 
 } // namespace
@@ -42,15 +36,22 @@ void fitColumn(const QList<QTableWidget*>& grids, int column, const QStringList&
 {
     if (grids.isEmpty())
         return;
-    const QWidget* parent = grids.front()->parentWidget();
-    QFont font = parent ? parent->font() : grids.front()->font();
-    qreal size = font.pointSizeF();
-    while (size > kMinPointSize && !fits(grids, column, laterTexts, font)) {
-        size -= 0.5;
-        font.setPointSizeF(size);
+    int width = 0;
+    for (const QTableWidget* grid : grids) {
+        width = std::max(width, grid->columnWidth(column));
+        width = std::max(width, widestText(*grid, column) + textMargin(*grid));
     }
-    for (QTableWidget* grid : grids)
-        grid->setFont(font);
+    const QFontMetrics metrics(grids.front()->font());
+    for (const QString& text : laterTexts)
+        width = std::max(width, metrics.horizontalAdvance(text) + textMargin(*grids.front()));
+
+    for (QTableWidget* grid : grids) {
+        grid->setColumnWidth(column, width);
+        int total = kGridExtraWidth + kLastColumnWidth;
+        for (int c = 0; c + 1 < grid->columnCount(); ++c)
+            total += grid->columnWidth(c);
+        grid->setFixedWidth(total);
+    }
 }
 
 } // namespace captionfit

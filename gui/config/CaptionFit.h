@@ -1,6 +1,7 @@
 #pragma once
-// The caption columns keep their fixed width; where the platform's font would cut a caption,
-// the grids take a smaller size of the same font (down to a readable minimum).
+// The settings and information grids use the window's font in every language. A caption column
+// keeps its described width while its captions fit; a longer caption widens the column (and its
+// grid) instead of shrinking the font, so both languages read the same.
 #include <QList>
 #include <QStringList>
 
@@ -8,11 +9,14 @@ class QTableWidget;
 
 namespace captionfit {
 
-constexpr int kMinPointSize = 7;
+// Room a grid keeps beside its columns (frame and a vertical scroll bar).
+constexpr int kGridExtraWidth = 20;
+// The last column of both grids (it stretches to the grid's edge, so its own width is not read).
+constexpr int kLastColumnWidth = 180;
 
-// Gives every grid the largest font, not above their parent's, at which each text of `column`
-// fits that column's width in every grid, and so does each of `laterTexts` (captions a fill may
-// put there later, so the size does not change from one logger to the next).
+// Gives `column` of every grid the width of the widest of its texts, and of `laterTexts` (captions
+// a fill may put there later, so the width does not change from one logger to the next), but
+// never less than its current width; each grid's width then follows its columns.
 void fitColumn(const QList<QTableWidget*>& grids, int column, const QStringList& laterTexts = {});
 
 } // namespace captionfit

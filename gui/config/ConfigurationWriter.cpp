@@ -9,11 +9,13 @@
 #include "gui/config/LoggerLimits.h"
 #include "gui/config/ProfileRow.h"
 #include "gui/config/SettingsGrid.h"
+#include "gui/monitor/DeviceActivity.h"
 
-ConfigurationWriter::ConfigurationWriter(Dorvat& dorvat, const Dictionary& dictionary,
-                                         SettingsGrid& grid, ProfileRow& profiles,
-                                         const Clock& clock, Hooks hooks)
+ConfigurationWriter::ConfigurationWriter(Dorvat& dorvat, DeviceActivity& activity,
+                                         const Dictionary& dictionary, SettingsGrid& grid,
+                                         ProfileRow& profiles, const Clock& clock, Hooks hooks)
     : dorvat_(dorvat)
+    , activity_(activity)
     , d_(dictionary)
     , grid_(grid)
     , profiles_(profiles)
@@ -23,6 +25,14 @@ ConfigurationWriter::ConfigurationWriter(Dorvat& dorvat, const Dictionary& dicti
 }
 
 void ConfigurationWriter::readLogger()
+{
+    const DeviceActivity::Operation operation(activity_);
+    if (!operation)
+        return;
+    reread();
+}
+
+void ConfigurationWriter::reread()
 {
     dorvat_.identificationSequence();
     if (hooks_.refill)
@@ -41,6 +51,9 @@ void ConfigurationWriter::store(const ConfigSettings& s)
 
 void ConfigurationWriter::saveConfiguration()
 {
+    // Refused before anything changes: a download or a tick may be between two exchanges.
+    if (activity_.busy())
+        return;
     MessageSeam& messages = hooks_.messages();
     // What is typed into an open editor counts as the cell's text.
     grid_.commitOpenEditor();
@@ -67,9 +80,14 @@ void ConfigurationWriter::saveConfiguration()
         return;
     }
 
+    // Held from the question on: the question and the write's pause let events through, and
+    // neither a tick nor a download may run between the write's exchanges.
+    const DeviceActivity::Operation operation(activity_);
+    if (!operation)
+        return;
     if (!messages.confirm(d_.alldata_del)) {
         // The logger's own values replace the ones stored above.
-        readLogger();
+        reread();
         return;
     }
     const bool written = writeSequence(result.settings);

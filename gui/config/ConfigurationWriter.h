@@ -3,12 +3,14 @@
 // order, keeps what passed in the device object, asks before anything is written (the logger's
 // recordings are lost), then switches the logger off, empties its session table, writes the
 // configuration, sets its clock, restarts it and leaves the reconnection to the monitor.
+// Both take the busy guard and do nothing while another operation holds the logger.
 #include "core/config/ConfigSettings.h"
 
 #include <QString>
 #include <functional>
 
 class Clock;
+class DeviceActivity;
 class Dictionary;
 class Dorvat;
 class MessageSeam;
@@ -28,18 +30,20 @@ public:
         std::function<void(const QString&)> showLogTime;
     };
 
-    ConfigurationWriter(Dorvat& dorvat, const Dictionary& dictionary, SettingsGrid& grid,
-                        ProfileRow& profiles, const Clock& clock, Hooks hooks);
+    ConfigurationWriter(Dorvat& dorvat, DeviceActivity& activity, const Dictionary& dictionary,
+                        SettingsGrid& grid, ProfileRow& profiles, const Clock& clock, Hooks hooks);
 
     // Identification and start-up reads, then a refill.
     void readLogger();
     void saveConfiguration();
 
 private:
+    void reread();
     void store(const ConfigSettings& settings);
     bool writeSequence(const ConfigSettings& settings);
 
     Dorvat& dorvat_;
+    DeviceActivity& activity_;
     const Dictionary& d_;
     SettingsGrid& grid_;
     ProfileRow& profiles_;

@@ -1,6 +1,7 @@
 #include "gui/config/SettingsCellDelegate.h"
 
 #include "core/config/CellTime.h"
+#include "core/text/Cp1251.h"
 #include "gui/config/CellFormat.h"
 #include "gui/config/SettingsGrid.h"
 #include "gui/config/SettingsRows.h"
@@ -11,6 +12,39 @@
 #include <QLineEdit>
 #include <QTimeEdit>
 #include <QTimer>
+
+namespace {
+
+// The logger stores the name in code page 1251: a character it lacks is refused as it is typed
+// (or pasted) instead of turning into "?" on the logger.
+class StorableNameValidator final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return Cp1251::decode(Cp1251::encode(input)) == input ? Acceptable : Invalid;
+    }
+};
+
+// A limit cell left empty gets back the value it showed: an empty limit is not a value, and a
+// half-typed one must not be confused with the old one.
+class LimitValidator final : public QDoubleValidator
+{
+public:
+    explicit LimitValidator(QObject* parent) : QDoubleValidator(parent)
+    {
+        setNotation(QDoubleValidator::StandardNotation);
+    }
+    void fixup(QString& input) const override
+    {
+        if (input.trimmed().isEmpty())
+            input = shown;
+    }
+    QString shown;
+};
+
+} // namespace
 
 SettingsCellDelegate::EditorKind SettingsCellDelegate::editorKind(const QString& key)
 {
@@ -82,15 +116,15 @@ QWidget* SettingsCellDelegate::createEditor(QWidget* parent, const QStyleOptionV
     }
     case EditorKind::Float: {
         auto* edit = new QLineEdit(parent);
-        auto* validator = new QDoubleValidator(edit);
-        validator->setNotation(QDoubleValidator::StandardNotation);
-        edit->setValidator(validator);
+        edit->setValidator(new LimitValidator(edit));
         edit->setMaxLength(SettingsGrid::kMaxTypedLength);
         return edit;
     }
     case EditorKind::Text: {
         auto* edit = new QLineEdit(parent);
         edit->setMaxLength(SettingsGrid::kMaxTypedLength);
+        if (index.row() == SettingsRows::kNameRow)
+            edit->setValidator(new StorableNameValidator(edit));
         return edit;
     }
     }
@@ -108,6 +142,8 @@ void SettingsCellDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentIndex(combo->findText(text));
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        if (auto* limit = dynamic_cast<const LimitValidator*>(edit->validator()))
+            const_cast<LimitValidator*>(limit)->shown = text;
         const bool longName = index.row() == SettingsRows::kNameRow && text.size() > kMaxNameLength;
         edit->setText(longName ? QString::fromLatin1(kDefaultName) : text);
     }
@@ -127,6 +163,8 @@ void SettingsCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
         text = combo->currentText();
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         text = edit->text();
+        if (dynamic_cast<const LimitValidator*>(edit->validator()) && text.trimmed().isEmpty())
+            return; // the cell keeps the value it showed
         if (index.row() == SettingsRows::kNameRow && text.size() > kMaxNameLength) {
             text = QString::fromLatin1(kDefaultName);
             emit nameRefused();

@@ -15,6 +15,7 @@
 #include "gui/config/SettingsGrid.h"
 #include "gui/config/SettingsLayout.h"
 #include "gui/config/SettingsTexts.h"
+#include "gui/monitor/DeviceActivity.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -43,15 +44,16 @@ const Clock& systemClock()
 
 } // namespace
 
-SettingsPage::SettingsPage(TMainForm& window, Dorvat& dorvat)
-    : SettingsPage(window, dorvat, systemClock())
+SettingsPage::SettingsPage(TMainForm& window, Dorvat& dorvat, DeviceActivity& activity)
+    : SettingsPage(window, dorvat, activity, systemClock())
 {
 }
 
-SettingsPage::SettingsPage(TMainForm& window, Dorvat& dorvat, const Clock& clock)
+SettingsPage::SettingsPage(TMainForm& window, Dorvat& dorvat, DeviceActivity& activity, const Clock& clock)
     : QObject(&window)
     , window_(window)
     , dorvat_(dorvat)
+    , activity_(activity)
     , clock_(clock)
     , pTable_(requireChild<QTableWidget>(window, "pTable"))
     , infoTable_(requireChild<QTableWidget>(window, "infoTable"))
@@ -82,8 +84,10 @@ SettingsPage::SettingsPage(TMainForm& window, Dorvat& dorvat, const Clock& clock
         if (logTime_)
             logTime_->setText(text);
     };
-    writer_ = std::make_unique<ConfigurationWriter>(dorvat_, window_.dictionary(), *grid_, *profiles_,
-                                                    clock_, std::move(hooks));
+    writer_ = std::make_unique<ConfigurationWriter>(dorvat_, activity_, window_.dictionary(), *grid_,
+                                                    *profiles_, clock_, std::move(hooks));
+    // Its buttons and state list talk to the logger.
+    activity_.disableWhileRunning(&pTable_);
 
     // Replaces the plain header delegate the window gave the grid.
     QAbstractItemDelegate* previous = pTable_.itemDelegate();
@@ -220,8 +224,12 @@ void SettingsPage::applyListChoice(const QString& key, int item, const QString& 
     } else if (key == QLatin1String("st") && dorvat_.connected) {
         if (text != settingstexts::stateText(d, dorvat_.loggerState)) {
             const std::uint8_t state = settingstexts::stateOfText(d, text);
+            const DeviceActivity::Operation operation(activity_);
             if (state == 0) {
                 window_.messages().information(d.error_stat);
+            } else if (!operation) {
+                // Another operation holds the logger: the row shows the state it still has.
+                updateStateRow();
             } else {
                 dorvat_.loggerState = state;
                 dorvat_.setState(state);

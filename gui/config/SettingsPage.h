@@ -11,6 +11,7 @@
 
 class Clock;
 class ConfigurationWriter;
+class DeviceActivity;
 class Dorvat;
 class LimitFilters;
 class ProfileRow;
@@ -26,10 +27,10 @@ class SettingsPage : public QObject
 {
     Q_OBJECT
 public:
-    // `dorvat` and `clock` must outlive the page. Registers and lays out the tables and lists
-    // the profiles, as the main window's creation does.
-    SettingsPage(TMainForm& window, Dorvat& dorvat, const Clock& clock);
-    explicit SettingsPage(TMainForm& window, Dorvat& dorvat);
+    // `dorvat`, `activity` (the busy guard) and `clock` must outlive the page. Registers and lays
+    // out the tables and lists the profiles, as the main window's creation does.
+    SettingsPage(TMainForm& window, Dorvat& dorvat, DeviceActivity& activity, const Clock& clock);
+    SettingsPage(TMainForm& window, Dorvat& dorvat, DeviceActivity& activity);
     ~SettingsPage() override;
 
     // What Save does to the rest of the program once the logger has been written.
@@ -68,6 +69,7 @@ private:
 
     TMainForm& window_;
     Dorvat& dorvat_;
+    DeviceActivity& activity_;
     const Clock& clock_;
     QTableWidget& pTable_;
     QTableWidget& infoTable_;

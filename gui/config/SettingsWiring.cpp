@@ -8,7 +8,7 @@
 
 SettingsPage& attachSettingsPage(AppController& app)
 {
-    auto* page = new SettingsPage(app.window(), app.device());
+    auto* page = new SettingsPage(app.window(), app.device(), app.activity());
     QPointer<ConnectionMonitor> monitor(&app.monitor());
     QObject::connect(monitor, &ConnectionMonitor::loggerIdentified, page, &SettingsPage::fillSettingsTables);
     QObject::connect(monitor, &ConnectionMonitor::stateRead, page, &SettingsPage::updateStateRow);

@@ -16,11 +16,12 @@ DownloadAction::DownloadAction(Dorvat& dorvat, SessionStore& store, TMainForm& w
 
 measure::DownloadResult DownloadAction::downloadSessions()
 {
-    if (!dorvat_.connected || activity_.busy())
+    if (!dorvat_.connected)
         return measure::DownloadResult::NotConnected;
-
     // The views rebuild inside the operation too: their progress lets events through.
     const DeviceActivity::Operation operation(activity_);
+    if (!operation)
+        return measure::DownloadResult::NotConnected;
     measure::DownloadResult result;
     {
         const CancelControl::Armed armed(cancel_);

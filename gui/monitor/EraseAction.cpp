@@ -14,9 +14,11 @@ EraseAction::EraseAction(Dorvat& dorvat, TMainForm& window,
 
 Dorvat::EraseResult EraseAction::eraseLoggerMemory()
 {
-    if (!dorvat_.connected || activity_.busy())
+    if (!dorvat_.connected)
         return Dorvat::EraseResult::Declined;
     const DeviceActivity::Operation operation(activity_);
+    if (!operation)
+        return Dorvat::EraseResult::Declined;
     const SessionTableSnapshot held(dorvat_);
     const Dorvat::EraseResult result = dorvat_.eraseLogger(window_.messages(), window_.dictionary().alldata_del);
     switch (result) {

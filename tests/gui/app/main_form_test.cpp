@@ -2,7 +2,11 @@
 #include "tests/gui/app/CurrentDirectory.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -22,25 +26,64 @@ bool tabVisible(const TMainForm& form, const char* page)
 
 } // namespace
 
-TEST(MainForm, SettingsTableHeightFollowsTheWindowHeight)
+TEST(MainForm, NothingOverlapsAtAnySizeAndTheSettingsGridUsesTheRoom)
 {
     struct Case
     {
-        int windowHeight;
-        int tableHeight;
+        int width;
+        int height;
     };
-    const Case cases[] = {{600, 74}, {1000, 474}, {1040, 521}, {576, 50}, {300, 50}, {1027, 501}, {1028, 521}};
+    const Case cases[] = {{1270, 734}, {640, 480}, {250, 250}, {900, 600}, {1270, 1040}, {1600, 1200}};
 
     CurrentDirectory cwd;
     TMainForm form{AppSettings{}};
-    auto* pTable = form.findChild<QTableWidget*>(QStringLiteral("pTable"));
-    ASSERT_NE(pTable, nullptr);
+    const auto child = [&](const char* name) { return form.findChild<QWidget*>(QLatin1String(name)); };
+    const QList<QList<const char*>> rows = {
+        {"TopPan", "PageControl1"},
+        {"infoPan", "sessTable", "onlinePanel"},
+        {"infoTitle", "infoTable", "paramTitle", "pTable"},
+    };
     form.show();
     for (const Case& c : cases) {
-        form.resize(1270, c.windowHeight);
-        ASSERT_EQ(form.height(), c.windowHeight);
-        EXPECT_EQ(pTable->height(), c.tableHeight) << "window height " << c.windowHeight;
+        form.resize(c.width, c.height);
+        QCoreApplication::processEvents();
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        for (const QList<const char*>& names : rows) {
+            for (int i = 0; i < names.size(); ++i) {
+                for (int j = i + 1; j < names.size(); ++j) {
+                    QWidget* a = child(names[i]);
+                    QWidget* b = child(names[j]);
+                    ASSERT_TRUE(a && b);
+                    const QRect ra(a->mapTo(&form, QPoint()), a->size());
+                    const QRect rb(b->mapTo(&form, QPoint()), b->size());
+                    EXPECT_FALSE(ra.intersects(rb)) << size << ": " << names[i] << " over " << names[j];
+                }
+            }
+        }
+        // The settings grid takes the height there is, up to all of its rows.
+        QWidget* pTable = child("pTable");
+        auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("settingsScroll"));
+        ASSERT_TRUE(scroll);
+        const int below = scroll->viewport()->height() - pTable->mapTo(scroll->viewport(), QPoint(0, pTable->height())).y();
+        if (pTable->height() < 521 && pTable->height() > 50) {
+            EXPECT_LE(below, 30) << size << ": empty space under the settings grid";
+        }
     }
+
+    // At the default size the described sizes hold and the session list shows four sessions
+    // under a header that does not scroll away.
+    form.resize(1270, 734);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child("TopPan")->height(), 105);
+    EXPECT_EQ(child("infoPan")->width(), 300);
+    EXPECT_EQ(child("sessTable")->width(), 480);
+    EXPECT_EQ(child("infoTable")->size(), QSize(410, 212));
+    auto* sessTable = form.findChild<QTableWidget*>(QStringLiteral("sessTable"));
+    sessTable->setRowCount(5);
+    EXPECT_TRUE(sessTable->horizontalHeader()->isVisible());
+    EXPECT_EQ(sessTable->horizontalHeaderItem(1)->text(), QStringLiteral("Начало записи"));
+    EXPECT_TRUE(sessTable->isRowHidden(0));
+    EXPECT_GE(sessTable->viewport()->height(), 4 * sessTable->rowHeight(1));
 }
 
 TEST(MainForm, FactoryTabShowsOnlyWithTheMarkerFileAndServiceTabNever)
@@ -89,4 +132,20 @@ TEST(MainForm, DeviceItemsStartDisabledAndCalibrationItemsHidden)
         EXPECT_TRUE(action(name)->isEnabled()) << name;
     for (const char* name : {"N6", "N2", "checkhash"})
         EXPECT_FALSE(action(name)->isVisible()) << name;
+}
+
+TEST(MainForm, ExitItemOfTheDataMenuClosesTheWindow)
+{
+    CurrentDirectory cwd;
+    TMainForm form{AppSettings{}};
+    auto* exit = form.findChild<QAction*>(QStringLiteral("m_exit"));
+    auto* data = form.findChild<QMenu*>(QStringLiteral("DataMenu"));
+    ASSERT_TRUE(exit && data);
+    EXPECT_EQ(exit->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_TRUE(data->actions().contains(exit));
+    EXPECT_TRUE(exit->isEnabled());
+    form.show();
+    exit->trigger();
+    EXPECT_FALSE(form.isVisible());
 }

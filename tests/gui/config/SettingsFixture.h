@@ -7,6 +7,7 @@
 #include "gui/app/TMainForm.h"
 #include "gui/config/SettingsGrid.h"
 #include "gui/config/SettingsPage.h"
+#include "gui/monitor/DeviceActivity.h"
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualLogger.h"
 #include "tests/gui/app/CurrentDirectory.h"
@@ -52,7 +53,7 @@ public:
         dorvat.setPauseSeam(pause);
         form.setMessages(&messages);
         form.resize(1270, 734);
-        page = std::make_unique<SettingsPage>(form, dorvat, clock);
+        page = std::make_unique<SettingsPage>(form, dorvat, activity, clock);
         page->dropConnection = [this] { ++drops; };
         page->clearViews = [this] { ++viewClears; };
     }
@@ -91,6 +92,7 @@ public:
     NoWait pause;
     FixedClock clock;
     ScriptedMessages messages;
+    DeviceActivity activity;
     TMainForm form;
     std::unique_ptr<SettingsPage> page;
     int drops = 0;

@@ -70,6 +70,10 @@ TEST(ProfileRow, ProfileWrittenInEnglishLoadsInRussian)
         file.write(written);
     }
     ASSERT_TRUE(f.connect());
+    // The start type last chosen in the list is by button; loading a by-time profile keeps it.
+    CellEditing edit(*f.page);
+    ASSERT_TRUE(edit.choose("ts", "По кнопке"));
+    ASSERT_EQ(f.page->startTypeChoice(), 1);
     f.logger->clearRequests();
     f.clickButton("chprof");
     EXPECT_EQ(f.text("tw"), "Циклическая");
@@ -83,7 +87,7 @@ TEST(ProfileRow, ProfileWrittenInEnglishLoadsInRussian)
     EXPECT_TRUE(f.grid().isChecked("lhi"));
     // Loading writes only into the table.
     EXPECT_TRUE(f.logger->requests().empty());
-    EXPECT_EQ(f.page->startTypeChoice(), 0);
+    EXPECT_EQ(f.page->startTypeChoice(), 1);
 }
 
 TEST(ProfileRow, ListOffersTheSectionsAndChoosingOnlyRemembersTheName)

@@ -384,6 +384,8 @@ TEST(SettingsTable, ButtonsDoNothingWithoutALogger)
 {
     SettingsFixture f(SettingsFixture::makeLogger(setupOf(1, 0)));
     ASSERT_TRUE(f.connect());
+    // A profile to copy: the copy button would change the name and the period cells.
+    ASSERT_TRUE(f.cwd.createFile(QStringLiteral("profiles.ini"), "[last_profile]\nnm=Profile\npr=0:00:05\n"));
     f.dorvat.connected = false;
     f.logger->clearRequests();
     f.setText("pr", "abc");
@@ -392,6 +394,11 @@ TEST(SettingsTable, ButtonsDoNothingWithoutALogger)
     EXPECT_TRUE(f.logger->requests().empty());
     EXPECT_TRUE(f.messages.shown.isEmpty());
     EXPECT_EQ(f.text("pr"), "abc");
+    EXPECT_EQ(f.text("nm"), "Dorvat");
+    // The same click with the logger connected does copy it: the file is read.
+    f.dorvat.connected = true;
+    f.clickButton("chprof");
+    EXPECT_EQ(f.text("nm"), "Profile");
 }
 
 TEST(SettingsTable, EveryDemoModelFillsWithoutError)

@@ -25,7 +25,13 @@
 class StepPause : public PauseSeam
 {
 public:
-    int pause(int milliseconds) override { return milliseconds; }
+    // Runs `onPause` (a pause lets events through too).
+    int pause(int milliseconds) override
+    {
+        if (onPause)
+            onPause(milliseconds);
+        return milliseconds;
+    }
     // Runs before every memory chunk; `onEvents` gets the count so far.
     void processEvents() override
     {
@@ -36,6 +42,7 @@ public:
 
     int calls = 0;
     std::function<void(int)> onEvents;
+    std::function<void(int)> onPause;
 };
 
 class WindowRig

@@ -234,15 +234,16 @@ TEST(Translator, FilePropertyNamesReachEachWidgetKind)
         {"\\n in a text", [&] { return w.status2->text(); }, u"first\nsecond"},
         {"placeholder", [&] { return w.edit1->placeholderText(); }, u"Type a name"},
         {"name is never changed", [&] { return w.edit1->objectName(); }, u"Edit1"},
+        {"Qt's name of a text property, any case", [&] { return w.names->toolTip(); }, u"Two names"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.actual(), QString::fromUtf16(c.expected)) << c.what;
 
-    // Qt's own property names in any case, with numbers, booleans, enumerations and sets.
-    EXPECT_FALSE(w.continueButton->isEnabled());
-    EXPECT_TRUE(w.status2->wordWrap());
-    EXPECT_EQ(w.status2->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-    EXPECT_EQ(w.status2->indent(), -1); // a bad value skips that attribute only
+    // Numbers, booleans, enumerations and sets are no translations: only texts change.
+    EXPECT_TRUE(w.continueButton->isEnabled());
+    EXPECT_FALSE(w.status2->wordWrap());
+    EXPECT_EQ(w.status2->alignment(), QLabel().alignment());
+    EXPECT_EQ(w.status2->indent(), -1);
 }
 
 TEST(Translator, EnglishFileIsLookedForInTheCurrentDirectoryFirst)
