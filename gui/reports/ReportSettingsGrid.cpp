@@ -65,6 +65,8 @@ void ReportSettingsGrid::buildReportSettingsTable()
     table_.clear();
     table_.setColumnCount(kColumns);
     table_.setRowCount(kRows);
+    // The check box column is narrower than the style's smallest section.
+    table_.horizontalHeader()->setMinimumSectionSize(0);
     for (int c = 0; c < kColumns; ++c)
         table_.setColumnWidth(c, kWidths[c]);
     table_.horizontalHeader()->setVisible(false);
@@ -116,7 +118,8 @@ void ReportSettingsGrid::addButton(int column, int row, const QString& text)
     auto* button = new QPushButton(text, cell);
     button->setObjectName(QStringLiteral("opttableButton_%1_%2").arg(column).arg(row));
     button->setFixedSize(kButtonWidth, kButtonHeight);
-    button->setStyleSheet(QStringLiteral("padding: 0px;"));
+    // The captions must fit the fixed 120 × 18 buttons.
+    button->setStyleSheet(QStringLiteral("padding: 0px; font-size: 11px;"));
     layout->addWidget(button, 0, Qt::AlignCenter);
     table_.setCellWidget(row, column, cell);
 }

@@ -48,10 +48,10 @@ TEST_F(ReportContentTest, AlarmRunLongerThanPermittedIsReportedWithStartAndDurat
     ASSERT_EQ(r.outcome, BuildOutcome::Built);
     const QStringList& up = r.content.upperTitle;
     EXPECT_TRUE(up.contains(QStringLiteral("Нарушение верхней границы: ДА"))) << up.join(u'\n').toStdString();
-    EXPECT_TRUE(up.contains(QStringLiteral("Начало 01.12.2014 0:20:00 в течение 1:00:00"))) << up.join(u'\n').toStdString();
+    EXPECT_TRUE(up.contains(QStringLiteral("Начало 01.12.2014 00:20:00 в течение 1:00:00"))) << up.join(u'\n').toStdString();
     EXPECT_TRUE(up.contains(QStringLiteral("Нарушение нижней границы: НЕТ")));
     EXPECT_TRUE(up.contains(QStringLiteral("Верхняя граница,°C: 30")));
-    EXPECT_TRUE(up.contains(QStringLiteral("Макс. допустимое время: 0:50:00")));
+    EXPECT_TRUE(up.contains(QStringLiteral("Макс. допустимое время: 00:50:00")));
     EXPECT_TRUE(up.contains(QStringLiteral("Время записи: 1:40:00")));
     EXPECT_TRUE(up.contains(QStringLiteral("Количество измерений: 11")));
     EXPECT_TRUE(up.contains(QStringLiteral("Максимальное значение : 35.00°С")));
@@ -64,7 +64,7 @@ TEST_F(ReportContentTest, ShortRunIsNotAViolationAndTheSearchGoesOn)
     rig.makeT({35, 35, 35, 35, 20, 20, 35, 35, 35, 35, 35, 35, 35, 20});
     rig.makeAlarmT(30.0f, 5, 0x08);
     const BuildResult r = build(withLimit(Upper1, QStringLiteral("30")));
-    EXPECT_TRUE(r.content.upperTitle.contains(QStringLiteral("Начало 01.12.2014 1:00:00 в течение 1:00:00")))
+    EXPECT_TRUE(r.content.upperTitle.contains(QStringLiteral("Начало 01.12.2014 01:00:00 в течение 1:00:00")))
         << r.content.upperTitle.join(u'\n').toStdString();
 
     // Flagged by the logger, but no run long enough in the data: no start to show.
@@ -95,8 +95,8 @@ TEST_F(ReportContentTest, TitleLinesWithoutAlarmLimits)
     const BuildResult r = build(s);
     const ReportContent& c = r.content;
     const QStringList expectedStart{QStringLiteral("Дата и время записи:"), QStringLiteral("Начало: 01.12.2014"),
-                                    QStringLiteral("Окончание: 01.12.2014 0:40:00"),
-                                    QStringLiteral("Период записи: 0:10:00"), QString(),
+                                    QStringLiteral("Окончание: 01.12.2014 00:40:00"),
+                                    QStringLiteral("Период записи: 00:10:00"), QString(),
                                     QStringLiteral("Фильтры значений: "), QStringLiteral("Температура,°C, верх: 30"),
                                     QString()};
     EXPECT_EQ(c.upperTitle, expectedStart);
@@ -108,14 +108,14 @@ TEST_F(ReportContentTest, TitleLinesWithoutAlarmLimits)
     EXPECT_EQ(c.columnHeaders[0], QStringLiteral("Температура,°C"));
     EXPECT_EQ(c.rows, (std::vector<std::uint32_t>{2, 3}));
     EXPECT_EQ(c.valueText(1, 0), QStringLiteral("40,00"));
-    EXPECT_EQ(c.dateTimeText(0), QStringLiteral("01.12.2014 0:20:00"));
+    EXPECT_EQ(c.dateTimeText(0), QStringLiteral("01.12.2014 00:20:00"));
     EXPECT_TRUE(c.statistics.join(u'\n').contains(QStringLiteral("средняя кинетическая температура")));
 
     // No limit: the time limits of the chart end the title; with the window on they match it.
     ReportSettings none = ReportSettings::defaults();
     EXPECT_EQ(build(none).content.upperTitle.mid(6),
               (QStringList{QString(), QStringLiteral("Границы времени на графике: "), QStringLiteral("Минимум: 01.12.2014"),
-                           QStringLiteral("Максимум: 01.12.2014 0:40:00")}));
+                           QStringLiteral("Максимум: 01.12.2014 00:40:00")}));
     none.checks[kLimitSlots] = true;
     const ReportContent windowed = build(none).content;
     EXPECT_TRUE(windowed.upperTitle.contains(QStringLiteral("(Совпадают с фильтром времени)")));

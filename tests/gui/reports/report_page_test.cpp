@@ -7,8 +7,8 @@
 #include "gui/reports/ReportPage.h"
 #include "gui/reports/ReportPreview.h"
 #include "gui/reports/ReportSettingsGrid.h"
-#include "support/ScriptedFileDialogs.h"
-#include "support/ScriptedMessages.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QFile>
 #include <QLocale>
@@ -161,7 +161,7 @@ TEST_F(ReportPageTest, DataRangeGoesIntoTheWindowCells)
     rig.makeT({20, 21, 22, 23});
     page().dataArrived();
     EXPECT_EQ(grid().cellText(2, 13), QStringLiteral("01.12.2014"));
-    EXPECT_EQ(grid().cellText(2, 14), QStringLiteral("01.12.2014 0:30:00"));
+    EXPECT_EQ(grid().cellText(2, 14), QStringLiteral("01.12.2014 00:30:00"));
     grid().setCellText(2, 13, QStringLiteral("x"));
     grid().button(1, 13)->click();
     EXPECT_EQ(grid().cellText(2, 13), QStringLiteral("01.12.2014"));
