@@ -23,7 +23,38 @@ constexpr CommandRule kRules[] = {
     {"download", true, true, false, 0},
     {"dump", false, false, true, 1},
     {"export", false, true, false, 1},
+    {"report", false, true, false, 1},
 };
+
+const char* const kLimitOptions[] = {"--upper1", "--lower1", "--upper2", "--lower2", "--upper3", "--lower3"};
+
+// Options of the report command that take a value; false when `a` is none of them.
+bool reportOption(const QString& a, const QStringList& arguments, qsizetype& i, CliOptions& o, QString* error)
+{
+    QString* target = nullptr;
+    int slot = -1;
+    if (a == QLatin1String("--report-ini"))
+        target = &o.reportIni;
+    else if (a == QLatin1String("--from"))
+        target = &o.reportFrom;
+    else if (a == QLatin1String("--to"))
+        target = &o.reportTo;
+    for (int n = 0; n < 6; ++n)
+        if (a == QLatin1String(kLimitOptions[n]))
+            slot = n;
+    if (!target && slot < 0)
+        return false;
+    if (i + 1 >= arguments.size()) {
+        *error = QStringLiteral("%1 needs a value").arg(a);
+        return true;
+    }
+    const QString value = arguments[++i];
+    if (target)
+        *target = value;
+    else
+        o.reportLimits.append({slot, value});
+    return true;
+}
 
 const CommandRule* ruleOf(const QString& command)
 {
@@ -35,10 +66,16 @@ const CommandRule* ruleOf(const QString& command)
 
 } // namespace
 
+QString cliLimitOption(int slot)
+{
+    return slot >= 0 && slot < 6 ? QLatin1String(kLimitOptions[slot]) : QString();
+}
+
 std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* error)
 {
     CliOptions o;
     bool outputGiven = false;
+    bool reportOptionGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
@@ -69,6 +106,12 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
         } else if (a.startsWith(QLatin1String("--output="))) {
             o.output = a.mid(9);
             outputGiven = true;
+        } else if (QString reportError; reportOption(a, arguments, i, o, &reportError)) {
+            if (!reportError.isEmpty()) {
+                *error = reportError;
+                return std::nullopt;
+            }
+            reportOptionGiven = true;
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             *error = QStringLiteral("unknown option %1").arg(a);
             return std::nullopt;
@@ -97,6 +140,10 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
     }
     if (!o.demoFault.isEmpty() && !o.demo) {
         *error = QStringLiteral("--demo-fault needs --demo");
+        return std::nullopt;
+    }
+    if (reportOptionGiven && o.command != QLatin1String("report")) {
+        *error = QStringLiteral("--report-ini, --upperN, --lowerN, --from and --to apply to report only");
         return std::nullopt;
     }
     if (o.raw && !rule->raw) {
@@ -132,6 +179,10 @@ QString helpText()
         "  dump FILE.dvt [--raw]     records as CSV on stdout: session,record,time,ch1[,ch2[,ch3]]\n"
         "                            (--raw: the raw 16-bit codes instead of the values)\n"
         "  export FILE.dvt -o OUT.csv  records as a CSV file for a spreadsheet in your locale\n"
+        "  report FILE.dvt -o REPORT.pdf  the printable report as PDF: texts, limits and time\n"
+        "                            window from report.ini in the current directory, or from\n"
+        "                            --report-ini PATH; --upper1 V --lower1 V ... --lower3 V\n"
+        "                            enable limits, --from/--to DATETIME (ISO 8601) the window\n"
         "\n"
         "Options:\n"
         "  --demo[=MODEL]            use a virtual logger instead of USB: T, RHT (default), 2Pt, K,\n"

@@ -2,6 +2,8 @@
 // Command line of dorvat-cli: the options every subcommand shares, the exit codes and the one-line
 // error report.
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <optional>
 
@@ -32,7 +34,15 @@ struct CliOptions
     QString output;
     bool raw = false;
     QStringList files;
+    // report: report.ini to read, limits (slot 0..5: upper1, lower1, ... lower3) and time window.
+    QString reportIni;
+    QList<QPair<int, QString>> reportLimits;
+    QString reportFrom;
+    QString reportTo;
 };
+
+// "--upper1" ... "--lower3" for limit slot 0..5.
+QString cliLimitOption(int slot);
 
 // Parses the arguments after the program name. On a usage error returns nothing and sets `error`.
 std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* error);

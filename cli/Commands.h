@@ -7,3 +7,4 @@ int runInfo(const CliOptions& options);
 int runDownload(const CliOptions& options);
 int runDump(const CliOptions& options);
 int runExport(const CliOptions& options);
+int runReport(const CliOptions& options);

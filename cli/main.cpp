@@ -1,8 +1,10 @@
-// dorvat-cli: the logger's data from the command line (list, info, download, dump, export).
+// dorvat-cli: the logger's data from the command line (list, info, download, dump, export, report).
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -26,6 +28,8 @@ int run(const CliOptions& options)
         return runDownload(options);
     if (c == QLatin1String("dump"))
         return runDump(options);
+    if (c == QLatin1String("report"))
+        return runReport(options);
     return runExport(options);
 }
 
@@ -34,12 +38,22 @@ int run(const CliOptions& options)
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(quietMessages);
-    QCoreApplication app(argc, argv);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
 
     QString error;
     const std::optional<CliOptions> options = parseOptions(arguments, &error);
+    // The report draws its pages and charts, which needs the widget application; with no display
+    // it draws off screen.
+    std::unique_ptr<QCoreApplication> app;
+    if (options && options->command == QLatin1String("report")) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     if (!options)
         return fail(ExitUsage, error + QStringLiteral(" (see dorvat-cli --help)"));
     if (options->help || options->version) {

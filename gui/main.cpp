@@ -3,6 +3,7 @@
 #include "gui/app/DorvatApplication.h"
 #include "gui/config/SettingsWiring.h"
 #include "gui/monitor/AppController.h"
+#include "gui/reports/ReportWiring.h"
 
 #include <cstdio>
 
@@ -28,5 +29,6 @@ int main(int argc, char** argv)
     // Declared after the windows: it lets go of the main window before the window goes.
     AppController controller(windows.mainForm(), *settings);
     attachSettingsPage(controller);
+    reports::attachReportPage(controller);
     return app.exec();
 }

@@ -212,6 +212,31 @@ public:
     QString logger_busy;
     QString logger_busy_other_user;
     QString lock_open_failed;
+    // Added: report statistics per channel, the report preview and its PDF, report.ini errors.
+    QString rep_statistics;
+    QString stat_samples;
+    QString stat_minimum;
+    QString stat_maximum;
+    QString stat_mean;
+    QString stat_mkt;
+    QString stat_above;
+    QString stat_below;
+    QString preview_title;
+    QString preview_first;
+    QString preview_prev;
+    QString preview_next;
+    QString preview_last;
+    QString preview_page_of;
+    QString preview_zoom_in;
+    QString preview_zoom_out;
+    QString preview_fit_width;
+    QString preview_print;
+    QString preview_pdf;
+    QString preview_close;
+    QString pdf_filter;
+    QString pdf_writing;
+    QString pdf_write_failed;
+    QString report_ini_failed;
 
 private:
     TextRegistry registry_;

@@ -1,0 +1,34 @@
+#pragma once
+// report.ini: the report settings between runs. Read in UTF-8 or code page 1251, written in UTF-8
+// and atomically; sections and keys the program does not know (and the pressure symbol, which the
+// output-parameters window owns) are kept as they were.
+#include "core/reports/ReportSettings.h"
+
+#include <QString>
+#include <optional>
+
+namespace reports {
+
+class ReportSettingsStore
+{
+public:
+    static constexpr const char* kFileName = "report.ini";
+
+    // report.ini in the current directory.
+    static QString defaultPath();
+
+    struct Loaded
+    {
+        bool exists = false;        // false: no file, `settings` left empty
+        bool failed = false;        // the file is there but cannot be read
+        ReportSettings settings;    // every missing key takes its default
+        std::optional<QString> pressureSymbol;
+    };
+    static Loaded load(const QString& path);
+
+    // Writes every key of `settings`, never the pressure symbol. On failure the old file is left
+    // intact and `error` says why.
+    static bool save(const QString& path, const ReportSettings& settings, QString* error = nullptr);
+};
+
+} // namespace reports

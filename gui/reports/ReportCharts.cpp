@@ -1,0 +1,207 @@
+#include "gui/reports/ReportCharts.h"
+
+#include "gui/reports/ReportContent.h"
+
+#include <qcustomplot.h>
+
+#include <QTimeZone>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace reports {
+
+namespace {
+
+constexpr double kDay = 86400.0;
+const QColor kChannelColours[3] = {Qt::red, Qt::blue, QColor(0, 160, 0)};
+
+struct Range
+{
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    void add(double v)
+    {
+        if (std::isnan(v))
+            return;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    bool valid() const { return lo <= hi; }
+};
+
+// The channel's points with a break (NaN) between sessions, so no line crosses a pause.
+QSharedPointer<QCPGraphDataContainer> channelData(const ReportSeries& s, std::size_t channel, Range& range)
+{
+    auto data = QSharedPointer<QCPGraphDataContainer>::create();
+    QVector<QCPGraphData> points;
+    points.reserve(static_cast<qsizetype>(s.size() + s.sessionStarts.size()));
+    std::size_t nextStart = 1;
+    const std::vector<float>& values = s.values[channel];
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (nextStart < s.sessionStarts.size() && i == s.sessionStarts[nextStart]) {
+            const double gap = (static_cast<double>(s.times[i - 1]) + static_cast<double>(s.times[i])) / 2.0;
+            points.append(QCPGraphData(gap, std::numeric_limits<double>::quiet_NaN()));
+            ++nextStart;
+        }
+        points.append(QCPGraphData(static_cast<double>(s.times[i]), values[i]));
+        range.add(values[i]);
+    }
+    data->set(points, true);
+    return data;
+}
+
+void addMark(QCustomPlot& plot, QCPAxis* y, double key, double value, const QString& text, const QColor& colour)
+{
+    if (std::isnan(value))
+        return;
+    auto* mark = new QCPItemText(&plot);
+    mark->setClipToAxisRect(true);
+    mark->position->setAxes(plot.xAxis, y);
+    mark->position->setCoords(key, value);
+    mark->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    mark->setText(text);
+    mark->setColor(colour);
+    mark->setBrush(QBrush(Qt::white));
+    mark->setPen(QPen(colour));
+    mark->setPadding(QMargins(2, 0, 2, 0));
+}
+
+class ChartBuilder
+{
+public:
+    ChartBuilder(const ReportContent& c, QSize size)
+        : c_(c)
+    {
+        plot_.resize(size);
+        plot_.setBackground(Qt::white);
+        auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+        ticker->setTimeZone(QTimeZone::utc()); // clock seconds are wall-clock time
+        ticker_ = ticker;
+        plot_.xAxis->setTicker(ticker);
+    }
+
+    void addChannel(std::size_t channel, bool rightAxis)
+    {
+        QCPAxis* y = rightAxis ? plot_.yAxis2 : plot_.yAxis;
+        if (rightAxis)
+            plot_.yAxis2->setVisible(true);
+        Range& range = rightAxis ? right_ : left_;
+        const QColor colour = kChannelColours[channel];
+        QCPGraph* graph = plot_.addGraph(plot_.xAxis, y);
+        graph->setPen(QPen(colour, 1));
+        graph->setData(channelData(c_.series, channel, range));
+        // The series' name on every (points / 3)-th point.
+        const std::size_t n = c_.series.size();
+        const std::size_t step = std::max<std::size_t>(1, n / 3);
+        for (std::size_t i = 0; i < n; i += step)
+            addMark(plot_, y, static_cast<double>(c_.series.times[i]), c_.series.values[channel][i],
+                    c_.channelNames[channel], colour);
+        addLimits(channel, y, range, colour);
+    }
+
+    ChartPicture finish()
+    {
+        const ReportSeries& s = c_.series;
+        double from = static_cast<double>(s.times.front());
+        double to = static_cast<double>(s.times.back());
+        if (c_.limits.window) {
+            from = static_cast<double>(c_.limits.from);
+            to = static_cast<double>(c_.limits.to);
+        }
+        if (to <= from)
+            to = from + 1.0;
+        plot_.xAxis->setRange(from, to);
+        const QDate first = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(from), QTimeZone::utc()).date();
+        const QDate last = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(to), QTimeZone::utc()).date();
+        static_cast<QCPAxisTickerDateTime*>(ticker_.data())->setDateTimeFormat(timeLabelFormat((to - from) / kDay, first == last));
+        fitAxis(plot_.yAxis, left_);
+        if (plot_.yAxis2->visible())
+            fitAxis(plot_.yAxis2, right_);
+        ChartPicture out;
+        out.size = plot_.size();
+        QCPPainter painter(&out.picture);
+        plot_.toPainter(&painter, out.size.width(), out.size.height());
+        painter.end();
+        return out;
+    }
+
+private:
+    void addLimits(std::size_t channel, QCPAxis* y, Range& range, const QColor& colour)
+    {
+        const ReportSeries& s = c_.series;
+        const double x0 = c_.limits.window ? static_cast<double>(c_.limits.from) : static_cast<double>(s.times.front());
+        const double x1 = c_.limits.window ? static_cast<double>(c_.limits.to) : static_cast<double>(s.times.back());
+        const QColor lineColour = c_.twoPtAlarm ? QColor(Qt::black) : colour;
+        for (const auto* limit : {&c_.limits.upper(static_cast<int>(channel)), &c_.limits.lower(static_cast<int>(channel))}) {
+            if (!*limit)
+                continue;
+            QCPGraph* line = plot_.addGraph(plot_.xAxis, y);
+            line->setPen(QPen(lineColour, 1, Qt::DashLine));
+            line->setData(QVector<double>{x0, x1}, QVector<double>{**limit, **limit}, true);
+            range.add(**limit);
+            if (c_.limitTitles[channel])
+                addMark(plot_, y, x0, **limit, c_.boundTitle + QLatin1Char(' ') + c_.channelNames[channel], lineColour);
+        }
+    }
+
+    static void fitAxis(QCPAxis* axis, const Range& r)
+    {
+        if (!r.valid()) {
+            axis->setRange(0, 1);
+            return;
+        }
+        axis->setRange(std::floor(r.lo) - 2.0, std::ceil(r.hi) + 2.0);
+    }
+
+    const ReportContent& c_;
+    QCustomPlot plot_;
+    QSharedPointer<QCPAxisTicker> ticker_;
+    Range left_;
+    Range right_;
+};
+
+} // namespace
+
+QString timeLabelFormat(double days, bool sameDay)
+{
+    if (days >= 5.0)
+        return QStringLiteral("dd-MMM");
+    if (days >= 1.0)
+        return QStringLiteral("dd-MMM hh 'ч'");
+    if (days >= 0.25)
+        return sameDay ? QStringLiteral("hh 'ч'") : QStringLiteral("dd-MMM hh 'ч'");
+    if (days >= 1.0 / 96.0)
+        return QStringLiteral("hh:mm");
+    return QStringLiteral("hh:mm:ss");
+}
+
+std::vector<ChartPicture> buildChartPictures(const ReportContent& c)
+{
+    std::vector<ChartPicture> pictures;
+    const ReportSeries& s = c.series;
+    if (s.empty() || s.channels == 0)
+        return pictures;
+    if (c.design == ReportDesign::OneChart) {
+        if (s.size() <= 2)
+            return pictures;
+        ChartBuilder chart(c, QSize(760, 400));
+        chart.addChannel(0, false);
+        // A second channel of another quantity gets the right axis; two thermometers of an alarm
+        // logger share one axis and one set of limits.
+        if (s.channels > 1 && c.typeCode != 1)
+            chart.addChannel(1, !c.twoPtAlarm);
+        pictures.push_back(chart.finish());
+        return pictures;
+    }
+    const std::size_t channels = std::min<std::size_t>(s.channels, c.design == ReportDesign::PT ? 2 : 3);
+    const QSize size(760, c.design == ReportDesign::PT ? 330 : 260);
+    for (std::size_t ch = 0; ch < channels; ++ch) {
+        ChartBuilder chart(c, size);
+        chart.addChannel(ch, false);
+        pictures.push_back(chart.finish());
+    }
+    return pictures;
+}
+
+} // namespace reports

@@ -1,0 +1,239 @@
+#include "gui/reports/ReportDocument.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace reports {
+
+namespace {
+
+constexpr double kContentBottom = ReportDocument::kPageHeight - ReportDocument::kMargin - 70.0;
+constexpr double kContentWidth = ReportDocument::kPageWidth - 2 * ReportDocument::kMargin;
+constexpr double kLeftColumn = 1150.0;   // upper title
+constexpr double kRightColumnX = ReportDocument::kMargin + 1200.0;
+constexpr double kRowHeight = 42.0;
+constexpr double kHeaderRow = 50.0;
+constexpr double kNumberWidth = 150.0;
+constexpr double kDateTimeWidth = 550.0;
+constexpr double kValueWidth = 400.0;
+constexpr double kGap = 25.0;
+
+QFont pixelFont(int pixels, bool bold)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// Word wrap to `width` page units; a line that fits stays one line.
+QStringList wrap(const QString& text, const QFontMetricsF& fm, double width)
+{
+    if (fm.horizontalAdvance(text) <= width)
+        return {text};
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    lines << line;
+    return lines;
+}
+
+} // namespace
+
+ReportDocument::ReportDocument(ReportContent content)
+    : content_(std::move(content))
+    , plain_(pixelFont(32, false))
+    , bold_(pixelFont(32, true))
+    , heading_(pixelFont(56, true))
+{
+    pictures_ = buildChartPictures(content_);
+    lineHeight_ = std::ceil(QFontMetricsF(plain_).lineSpacing() * 1.1);
+    layoutTitle();
+
+    double x = kMargin;
+    columns_ = {x};
+    x += kNumberWidth;
+    columns_.push_back(x);
+    x += kDateTimeWidth;
+    for (int c = 0; c < content_.valueColumns; ++c) {
+        columns_.push_back(x);
+        x += kValueWidth;
+    }
+    columns_.push_back(x);
+    const double rowsTop = kMargin + kHeaderRow * 3;
+    rowsPerPage_ = std::max(1, static_cast<int>((kContentBottom - rowsTop) / kRowHeight));
+    const std::size_t rows = content_.rows.size();
+    tablePages_ = static_cast<int>((rows + static_cast<std::size_t>(rowsPerPage_) - 1) / static_cast<std::size_t>(rowsPerPage_));
+}
+
+void ReportDocument::place(TitleItem item)
+{
+    if (cursor_ + item.height > kContentBottom && cursor_ > kMargin) {
+        ++titlePages_;
+        cursor_ = kMargin;
+    }
+    item.page = titlePages_ - 1;
+    item.y = cursor_;
+    cursor_ += item.height;
+    title_.push_back(std::move(item));
+}
+
+void ReportDocument::addLines(const QStringList& left, const QStringList& right, double leftWidth)
+{
+    const QFontMetricsF fm(plain_);
+    QStringList wrapped;
+    for (const QString& line : left)
+        wrapped << wrap(line, fm, leftWidth);
+    const qsizetype n = std::max(wrapped.size(), right.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        TitleItem item;
+        item.height = lineHeight_;
+        item.left = i < wrapped.size() ? wrapped[i] : QString();
+        item.right = i < right.size() ? right[i] : QString();
+        place(item);
+    }
+}
+
+void ReportDocument::layoutTitle()
+{
+    TitleItem name;
+    name.style = 1;
+    name.left = content_.docName;
+    name.height = std::ceil(QFontMetricsF(heading_).lineSpacing() * 1.3);
+    place(name);
+    addLines({content_.docDate, QString()}, {}, kContentWidth);
+    QStringList right = content_.rightTitle;
+    right << content_.filterRight;
+    addLines(content_.upperTitle, right, kLeftColumn);
+    if (!content_.statistics.isEmpty()) {
+        addLines({QString()}, {}, kContentWidth);
+        addLines(content_.statistics, {}, kContentWidth);
+    }
+    for (std::size_t p = 0; p < pictures_.size(); ++p) {
+        const QSize size = pictures_[p].size;
+        TitleItem picture;
+        picture.kind = TitleItem::Picture;
+        picture.picture = p;
+        picture.height = kContentWidth * size.height() / std::max(1, size.width()) + kGap;
+        place(picture);
+    }
+}
+
+void ReportDocument::paintPage(QPainter& painter, int page) const
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    painter.save();
+    painter.setPen(Qt::black);
+    if (page < titlePages_)
+        paintTitle(painter, page);
+    else
+        paintTable(painter, page - titlePages_);
+    paintFooter(painter, page);
+    painter.restore();
+}
+
+void ReportDocument::paintTitle(QPainter& painter, int page) const
+{
+    for (const TitleItem& item : title_) {
+        if (item.page != page)
+            continue;
+        if (item.kind == TitleItem::Picture) {
+            const ChartPicture& picture = pictures_[item.picture];
+            painter.save();
+            painter.translate(kMargin, item.y);
+            const double scale = kContentWidth / std::max(1, picture.size.width());
+            painter.scale(scale, scale);
+            painter.drawPicture(0, 0, picture.picture);
+            painter.restore();
+            continue;
+        }
+        if (item.style == 1) {
+            painter.setFont(heading_);
+            painter.drawText(QRectF(kMargin, item.y, kContentWidth, item.height), Qt::AlignHCenter | Qt::AlignVCenter,
+                             item.left);
+            continue;
+        }
+        painter.setFont(plain_);
+        const QRectF left(kMargin, item.y, kContentWidth, item.height);
+        painter.drawText(left, Qt::AlignLeft | Qt::AlignVCenter, item.left);
+        if (!item.right.isEmpty())
+            painter.drawText(QRectF(kRightColumnX, item.y, kPageWidth - kMargin - kRightColumnX, item.height),
+                             Qt::AlignLeft | Qt::AlignVCenter, item.right);
+    }
+}
+
+void ReportDocument::paintTable(QPainter& painter, int tablePage) const
+{
+    const ReportContent& c = content_;
+    const double right = columns_.back();
+    double y = kMargin;
+    painter.setFont(bold_);
+    painter.drawText(QRectF(kMargin, y, kContentWidth, kHeaderRow), Qt::AlignCenter, c.tableTitle);
+    y += kHeaderRow;
+
+    // Header: "№" and the date-time over two rows; the parameter over the value columns.
+    const double top = y;
+    const double valuesLeft = columns_[2];
+    painter.drawText(QRectF(columns_[0], top, kNumberWidth, 2 * kHeaderRow), Qt::AlignCenter, QStringLiteral("№"));
+    painter.drawText(QRectF(columns_[1], top, kDateTimeWidth, 2 * kHeaderRow), Qt::AlignCenter, c.dateTimeHeader);
+    painter.drawText(QRectF(valuesLeft, top, right - valuesLeft, kHeaderRow), Qt::AlignCenter, c.parameterHeader);
+    painter.setFont(plain_);
+    for (int v = 0; v < c.valueColumns; ++v)
+        painter.drawText(QRectF(columns_[2 + static_cast<std::size_t>(v)], top + kHeaderRow, kValueWidth, kHeaderRow),
+                         Qt::AlignCenter, c.columnHeaders[static_cast<std::size_t>(v)]);
+    y = top + 2 * kHeaderRow;
+
+    const std::size_t first = static_cast<std::size_t>(tablePage) * static_cast<std::size_t>(rowsPerPage_);
+    const std::size_t last = std::min(c.rows.size(), first + static_cast<std::size_t>(rowsPerPage_));
+    const double baseline = (kRowHeight + QFontMetricsF(plain_).ascent() - QFontMetricsF(plain_).descent()) / 2.0;
+    const QFontMetricsF fm(plain_);
+    for (std::size_t r = first; r < last; ++r) {
+        const double rowTop = y + static_cast<double>(r - first) * kRowHeight;
+        const QString number = QString::number(r + 1);
+        painter.drawText(QPointF(columns_[1] - 15.0 - fm.horizontalAdvance(number), rowTop + baseline), number);
+        painter.drawText(QPointF(columns_[1] + 20.0, rowTop + baseline), c.dateTimeText(r));
+        for (int v = 0; v < c.valueColumns; ++v) {
+            const QString text = c.valueText(r, v);
+            const double cellRight = columns_[3 + static_cast<std::size_t>(v)];
+            painter.drawText(QPointF(cellRight - 20.0 - fm.horizontalAdvance(text), rowTop + baseline), text);
+        }
+    }
+
+    // Grid lines of the header and of the rows on this page.
+    const double bottom = y + static_cast<double>(last - first) * kRowHeight;
+    QVector<QLineF> lines;
+    lines << QLineF(kMargin, top, right, top) << QLineF(valuesLeft, top + kHeaderRow, right, top + kHeaderRow);
+    for (std::size_t r = 0; r <= last - first; ++r) {
+        const double ly = y + static_cast<double>(r) * kRowHeight;
+        lines << QLineF(kMargin, ly, right, ly);
+    }
+    for (std::size_t col = 0; col < columns_.size(); ++col) {
+        const double x = columns_[col];
+        const bool valueDivider = col > 2 && col + 1 < columns_.size();
+        lines << QLineF(x, valueDivider ? top + kHeaderRow : top, x, bottom);
+    }
+    painter.setPen(QPen(Qt::black, 2.0));
+    painter.drawLines(lines);
+}
+
+void ReportDocument::paintFooter(QPainter& painter, int page) const
+{
+    painter.setFont(plain_);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(kMargin, kPageHeight - kMargin - 50.0, kContentWidth, 50.0), Qt::AlignCenter,
+                     QString::number(page + 1));
+}
+
+} // namespace reports

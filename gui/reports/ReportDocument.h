@@ -1,0 +1,70 @@
+#pragma once
+// A built report laid out on A4 pages: the title pages (document texts, statistics, chart
+// pictures) and the table pages with their repeated header and page footer. Any page can be
+// painted on its own in constant time, so a preview of ten thousand pages paints only the page it
+// shows and a PDF is written page by page.
+#include "gui/reports/ReportCharts.h"
+#include "gui/reports/ReportContent.h"
+
+#include <QFont>
+#include <QSizeF>
+#include <vector>
+
+class QPainter;
+
+namespace reports {
+
+class ReportDocument
+{
+public:
+    // Page units are tenths of a millimetre.
+    static constexpr double kPageWidth = 2100.0;
+    static constexpr double kPageHeight = 2970.0;
+    static constexpr double kMargin = 100.0;
+
+    explicit ReportDocument(ReportContent content);
+
+    const ReportContent& content() const { return content_; }
+    int pageCount() const { return titlePages_ + tablePages_; }
+    int titlePages() const { return titlePages_; }
+    int rowsPerPage() const { return rowsPerPage_; }
+    std::size_t chartPictures() const { return pictures_.size(); }
+
+    // Paints page `page` (from 0) with the painter's coordinates in page units from the page corner.
+    void paintPage(QPainter& painter, int page) const;
+
+private:
+    struct TitleItem
+    {
+        enum Kind { Text, Picture } kind = Text;
+        int page = 0;
+        double y = 0.0;
+        double height = 0.0;
+        QString left;
+        QString right;
+        int style = 0;       // 0 plain, 1 document name
+        std::size_t picture = 0;
+    };
+
+    void layoutTitle();
+    void addLines(const QStringList& left, const QStringList& right, double leftWidth);
+    void place(TitleItem item);
+    void paintTitle(QPainter& painter, int page) const;
+    void paintTable(QPainter& painter, int tablePage) const;
+    void paintFooter(QPainter& painter, int page) const;
+
+    ReportContent content_;
+    std::vector<ChartPicture> pictures_;
+    QFont plain_;
+    QFont bold_;
+    QFont heading_;
+    double lineHeight_ = 0.0;
+    std::vector<TitleItem> title_;
+    int titlePages_ = 1;
+    double cursor_ = kMargin;
+    int tablePages_ = 0;
+    int rowsPerPage_ = 1;
+    std::vector<double> columns_; // left edges of №, date-time, values..., then the right edge
+};
+
+} // namespace reports

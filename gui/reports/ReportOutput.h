@@ -1,0 +1,27 @@
+#pragma once
+// A laid-out report onto paper or into a PDF file, page by page through the one page painter.
+#include <QString>
+#include <functional>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace reports {
+
+class ReportDocument;
+
+// Maps page units (tenths of a millimetre from the page corner) onto `device`'s full page.
+void mapPageUnits(QPainter& painter, const QPagedPaintDevice& device);
+
+// `progress(done, total)` runs after each page; returning false stops the write. The file is
+// replaced only when every page is written; on failure or stop the old file stays and `error`
+// says why (empty when stopped).
+bool writeReportPdf(const ReportDocument& document, const QString& path, QString* error = nullptr,
+                    const std::function<bool(int done, int total)>& progress = {});
+
+// Pages `from`..`to` (from 0, inclusive) on a printer already set up.
+bool printReport(const ReportDocument& document, QPrinter& printer, int from, int to,
+                 const std::function<bool(int done, int total)>& progress = {});
+
+} // namespace reports

@@ -1,0 +1,131 @@
+#include "gui/reports/ReportPage.h"
+
+#include "core/device/Dorvat.h"
+#include "core/measure/SessionTiming.h"
+#include "core/reports/ReportSettingsStore.h"
+#include "core/text/MessageSeam.h"
+#include "gui/app/TMainForm.h"
+#include "gui/calibration/TpUserForm.h"
+#include "gui/config/LoggerLimits.h"
+#include "gui/reports/ReportContent.h"
+#include "gui/reports/ReportDocument.h"
+#include "gui/reports/ReportPreview.h"
+#include "gui/reports/ReportSettingsGrid.h"
+#include "ui_TMainForm.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace reports {
+
+namespace {
+
+struct DataRange
+{
+    std::optional<std::int64_t> first;
+    std::optional<std::int64_t> last;
+};
+
+DataRange dataRange(const Dorvat& d, const SessionStore& store)
+{
+    DataRange r;
+    const std::size_t sessions = std::min(store.size(), d.sessionInfo.size());
+    for (std::size_t s = 0; s < sessions; ++s) {
+        const std::size_t records = measure::recordCountOf(store, d.valueCount, s);
+        if (records == 0)
+            continue;
+        if (!r.first)
+            r.first = measure::recordTime(d.sessionInfo[s], d.period, 0);
+        r.last = measure::recordTime(d.sessionInfo[s], d.period, records - 1);
+    }
+    return r;
+}
+
+std::span<const std::uint8_t> ptImage(const Dorvat& d)
+{
+    constexpr std::uint8_t kPT = 6;
+    return std::span<const std::uint8_t>(d.adjustment).subspan(adj::areaOffset(kPT), adj::length(kPT));
+}
+
+} // namespace
+
+ReportPage::ReportPage(TMainForm& window, Dorvat& dorvat, SessionStore& store, const QString& iniPath)
+    : QObject(&window)
+    , window_(window)
+    , dorvat_(dorvat)
+    , store_(store)
+    , iniPath_(iniPath.isEmpty() ? ReportSettingsStore::defaultPath() : iniPath)
+    , grid_(new ReportSettingsGrid(*window.ui()->opttable, window.dictionary(), window.messages()))
+{
+    grid_->buildReportSettingsTable();
+    if (const auto symbol = grid_->loadReportSettings(iniPath_))
+        window_.setPressureSymbol(*symbol);
+    connect(grid_, &ReportSettingsGrid::saveRequested, this, &ReportPage::saveSettings);
+    connect(grid_, &ReportSettingsGrid::reportRequested, this, [this] { createReport(); });
+    connect(&window_, &TMainForm::translationApplied, this, &ReportPage::retranslate);
+}
+
+ReportPage::~ReportPage() = default;
+
+void ReportPage::retranslate()
+{
+    const ReportSettings kept = grid_->settings();
+    grid_->buildReportSettingsTable();
+    grid_->setSettings(kept);
+    loggerChanged();
+}
+
+void ReportPage::dataArrived()
+{
+    const DataRange range = dataRange(dorvat_, store_);
+    grid_->setDataRange(range.first, range.last);
+    loggerChanged();
+}
+
+void ReportPage::loggerChanged()
+{
+    if (dorvat_.typeCode != 0)
+        grid_->relabelForModel(dorvat_.typeCode, ptOutputOf(ptImage(dorvat_)));
+    grid_->applyLocks(loggerlimits::alarmKindOf(dorvat_), loggerlimits::view(dorvat_).anySet());
+}
+
+void ReportPage::saveSettings()
+{
+    grid_->saveReportSettings(iniPath_);
+}
+
+ReportPreview* ReportPage::createReport()
+{
+    const Dictionary& dict = window_.dictionary();
+    ReportInput input{dorvat_, store_, dict, grid_->settings(), grid_->limitLabels(), window_.pressureSymbol()};
+    if (TpUserForm* form = window_.pUserForm()) {
+        const char* names[] = {"lbMeas", "lbUnits", "lbFrom", "lbTo", "lbSymbol"};
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            if (const auto* label = form->findChild<QLabel*>(QLatin1String(names[i])))
+                input.ptCaptions[i] = label->text();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BuildResult result = buildReportContent(input);
+    QApplication::restoreOverrideCursor();
+    MessageSeam& messages = window_.messages();
+    if (result.outcome == BuildOutcome::NoData) {
+        messages.warning(dict.no_data_report);
+        return nullptr;
+    }
+    if (result.fewPoints)
+        messages.warning(dict.GraphBuildError);
+    if (result.outcome == BuildOutcome::BadLimits) {
+        messages.error(dict.error_report_convert);
+        return nullptr;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto document = std::make_shared<ReportDocument>(std::move(result.content));
+    QApplication::restoreOverrideCursor();
+    if (preview_)
+        preview_->close();
+    preview_ = new ReportPreview(std::move(document), dict, messages, window_.fileDialogs(), &window_);
+    preview_->show();
+    return preview_;
+}
+
+} // namespace reports

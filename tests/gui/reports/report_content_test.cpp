@@ -1,0 +1,150 @@
+#include "ReportRig.h"
+
+#include "core/reports/ReportLabels.h"
+#include "core/text/Dictionary.h"
+#include "gui/reports/ReportContent.h"
+#include "gui/reports/ReportDocument.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+class ReportContentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    BuildResult build(ReportSettings settings)
+    {
+        ReportInput in{rig.dorvat, rig.store, dict, settings, limitRowLabels(rig.dorvat.typeCode, dict, {})};
+        in.today = QDate(2024, 5, 1);
+        return buildReportContent(in);
+    }
+
+    static ReportSettings withLimit(LimitSlot slot, const QString& text)
+    {
+        ReportSettings s = ReportSettings::defaults();
+        s.limits[slot] = text;
+        s.checks[slot] = true;
+        return s;
+    }
+
+    ReportRig rig;
+    Dictionary dict;
+};
+
+} // namespace
+
+TEST_F(ReportContentTest, AlarmRunLongerThanPermittedIsReportedWithStartAndDuration)
+{
+    // Records every 10 minutes; 7 above 30 °C from record 2 on, permitted 5 periods.
+    rig.makeT({20, 20, 35, 35, 35, 35, 35, 35, 35, 20, 20});
+    rig.makeAlarmT(30.0f, 5, 0x08);
+    const BuildResult r = build(withLimit(Upper1, QStringLiteral("30")));
+    ASSERT_EQ(r.outcome, BuildOutcome::Built);
+    const QStringList& up = r.content.upperTitle;
+    EXPECT_TRUE(up.contains(QStringLiteral("Нарушение верхней границы: ДА"))) << up.join(u'\n').toStdString();
+    EXPECT_TRUE(up.contains(QStringLiteral("Начало 01.12.2014 00:20:00 в течение 1:00:00"))) << up.join(u'\n').toStdString();
+    EXPECT_TRUE(up.contains(QStringLiteral("Нарушение нижней границы: НЕТ")));
+    EXPECT_TRUE(up.contains(QStringLiteral("Верхняя граница,°C: 30")));
+    EXPECT_TRUE(up.contains(QStringLiteral("Макс. допустимое время: 00:50:00")));
+    EXPECT_TRUE(up.contains(QStringLiteral("Время записи: 1:40:00")));
+    EXPECT_TRUE(up.contains(QStringLiteral("Количество измерений: 11")));
+    EXPECT_TRUE(up.contains(QStringLiteral("Максимальное значение : 35.00°С")));
+    EXPECT_TRUE(up.contains(QStringLiteral("Минимальное значение : 20.00°С")));
+    EXPECT_EQ(r.content.rows.size(), 7u);
+}
+
+TEST_F(ReportContentTest, ShortRunIsNotAViolationAndTheSearchGoesOn)
+{
+    rig.makeT({35, 35, 35, 35, 20, 20, 35, 35, 35, 35, 35, 35, 35, 20});
+    rig.makeAlarmT(30.0f, 5, 0x08);
+    const BuildResult r = build(withLimit(Upper1, QStringLiteral("30")));
+    EXPECT_TRUE(r.content.upperTitle.contains(QStringLiteral("Начало 01.12.2014 01:00:00 в течение 1:00:00")))
+        << r.content.upperTitle.join(u'\n').toStdString();
+
+    // Flagged by the logger, but no run long enough in the data: no start to show.
+    rig.makeT({35, 35, 35, 35, 20, 20});
+    const BuildResult shortOnly = build(withLimit(Upper1, QStringLiteral("30")));
+    EXPECT_TRUE(shortOnly.content.upperTitle.contains(QStringLiteral("Нарушение верхней границы: ДА")));
+    for (const QString& line : shortOnly.content.upperTitle)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("Начало "))) << line.toStdString();
+}
+
+TEST_F(ReportContentTest, ChecksBeforeBuilding)
+{
+    EXPECT_EQ(build(ReportSettings::defaults()).outcome, BuildOutcome::NoData);
+    rig.makeT({20, 21});
+    const BuildResult few = build(ReportSettings::defaults());
+    EXPECT_EQ(few.outcome, BuildOutcome::Built);
+    EXPECT_TRUE(few.fewPoints);
+    EXPECT_EQ(ReportDocument(few.content).chartPictures(), 0u) << "fewer than 3 points: no picture";
+    const BuildResult bad = build(withLimit(Lower1, QStringLiteral("холодно")));
+    EXPECT_EQ(bad.outcome, BuildOutcome::BadLimits);
+}
+
+TEST_F(ReportContentTest, TitleLinesWithoutAlarmLimits)
+{
+    rig.makeT({20, 25, 31, 40, 10});
+    ReportSettings s = withLimit(Upper1, QStringLiteral("30"));
+    s.object = QStringLiteral("Камера 3");
+    const BuildResult r = build(s);
+    const ReportContent& c = r.content;
+    const QStringList expectedStart{QStringLiteral("Дата и время записи:"), QStringLiteral("Начало: 01.12.2014"),
+                                    QStringLiteral("Окончание: 01.12.2014 00:40:00"),
+                                    QStringLiteral("Период записи: 00:10:00"), QString(),
+                                    QStringLiteral("Фильтры значений: "), QStringLiteral("Температура,°C, верх: 30"),
+                                    QString()};
+    EXPECT_EQ(c.upperTitle, expectedStart);
+    EXPECT_EQ(c.rightTitle.first(), QStringLiteral("Объект контроля: Камера 3"));
+    EXPECT_TRUE(c.rightTitle.contains(QStringLiteral("Серийный номер: 4242")));
+    EXPECT_TRUE(c.rightTitle.contains(QStringLiteral("Тип прибора: Dorvat-M")));
+    EXPECT_EQ(c.docDate, QStringLiteral("Дата составления документа: 01.05.2024"));
+    EXPECT_EQ(c.valueColumns, 1) << "the T model has one value column";
+    EXPECT_EQ(c.columnHeaders[0], QStringLiteral("Температура,°C"));
+    EXPECT_EQ(c.rows, (std::vector<std::uint32_t>{2, 3}));
+    EXPECT_EQ(c.valueText(1, 0), QStringLiteral("40,00"));
+    EXPECT_EQ(c.dateTimeText(0), QStringLiteral("01.12.2014 00:20:00"));
+    EXPECT_TRUE(c.statistics.join(u'\n').contains(QStringLiteral("средняя кинетическая температура")));
+
+    // No limit: the time limits of the chart end the title; with the window on they match it.
+    ReportSettings none = ReportSettings::defaults();
+    EXPECT_EQ(build(none).content.upperTitle.mid(6),
+              (QStringList{QString(), QStringLiteral("Границы времени на графике: "), QStringLiteral("Минимум: 01.12.2014"),
+                           QStringLiteral("Максимум: 01.12.2014 00:40:00")}));
+    none.checks[kLimitSlots] = true;
+    const ReportContent windowed = build(none).content;
+    EXPECT_TRUE(windowed.upperTitle.contains(QStringLiteral("(Совпадают с фильтром времени)")));
+    EXPECT_TRUE(windowed.upperTitle.contains(QStringLiteral("Минимум: 01.12.2014")));
+    EXPECT_TRUE(windowed.rows.empty()) << "a time window alone lists nothing";
+}
+
+TEST_F(ReportContentTest, NumbersInTheTable)
+{
+    const std::tuple<float, int, const char*> cases[] = {
+        {25.371f, 4, "25,37"}, {123.456f, 4, "123,50"}, {-3.14159f, 4, "-3,14"}, {0.0f, 4, "0,00"},
+        {760.123f, 5, "760,12"}, {1234.567f, 5, "1\u00a0234,60"},
+    };
+    for (const auto& [value, digits, text] : cases)
+        EXPECT_EQ(reportNumber(value, digits), QString::fromUtf8(text)) << value;
+    EXPECT_TRUE(reportNumber(std::numeric_limits<float>::quiet_NaN(), 4).isEmpty());
+}
+
+TEST_F(ReportContentTest, ModelsListTheirChannels)
+{
+    ASSERT_TRUE(rig.loadFixture("RHTP"));
+    ReportSettings s = withLimit(Lower3, QStringLiteral("100000"));
+    const BuildResult r = build(s);
+    ASSERT_EQ(r.outcome, BuildOutcome::Built);
+    EXPECT_EQ(r.content.design, ReportDesign::RHTP);
+    EXPECT_EQ(r.content.valueColumns, 3);
+    EXPECT_EQ(r.content.columnHeaders[2], QStringLiteral("Давление,мм.рт.ст."));
+    EXPECT_EQ(r.content.rows.size(), r.content.series.size()) << "every pressure lies below the limit";
+    EXPECT_FALSE(r.content.valueText(0, 2).isEmpty());
+    EXPECT_TRUE(r.content.upperTitle.contains(QStringLiteral("Давление,мм.рт.ст., низ: 100000")));
+    EXPECT_EQ(ReportDocument(r.content).chartPictures(), 3u);
+}

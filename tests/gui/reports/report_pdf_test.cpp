@@ -1,0 +1,121 @@
+#include "ReportRig.h"
+
+#include "core/reports/ReportLabels.h"
+#include "core/text/Dictionary.h"
+#include "gui/reports/ReportContent.h"
+#include "gui/reports/ReportDocument.h"
+#include "gui/reports/ReportOutput.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+class ReportPdfTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    ReportContent content(ReportSettings settings)
+    {
+        ReportInput in{rig.dorvat, rig.store, dict, settings, limitRowLabels(rig.dorvat.typeCode, dict, {})};
+        BuildResult r = buildReportContent(in);
+        EXPECT_EQ(r.outcome, BuildOutcome::Built);
+        return std::move(r.content);
+    }
+
+    // The PDF's text as a PDF reader extracts it; pages end in form feeds.
+    static QString pdfText(const QString& path)
+    {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (tool.isEmpty()) {
+            ADD_FAILURE() << "pdftotext (poppler-utils) is missing: run scripts/bootstrap";
+            return {};
+        }
+        QProcess p;
+        p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    QTemporaryDir dir;
+    ReportRig rig;
+    Dictionary dict;
+};
+
+} // namespace
+
+TEST_F(ReportPdfTest, TextOfTheWrittenPdf)
+{
+    ASSERT_TRUE(rig.loadFixture("RHTP"));
+    ReportSettings s = ReportSettings::defaults();
+    s.docName = QStringLiteral("Акт проверки");
+    s.limits[Lower3] = QStringLiteral("100000");
+    s.checks[Lower3] = true;
+    const ReportDocument document(content(s));
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReportPdf(document, path, &error)) << error.toStdString();
+
+    const QString text = pdfText(path);
+    for (const char* expected : {"Акт проверки", "Дата и время записи:", "Выход за установленные границы", "Дата и время",
+                                 "Параметр", "Давление,мм.рт.ст.", "Влажность,%", "Статистика по каналам:",
+                                 "Давление,мм.рт.ст., низ: 100000", "Объект контроля: Объект 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(text.count(QLatin1Char('\f')), document.pageCount());
+    const std::size_t rows = document.content().rows.size();
+    ASSERT_GT(rows, 0u);
+    // The last row's running number and date-time are on the last page.
+    const QString lastPage = text.section(QLatin1Char('\f'), document.pageCount() - 1, document.pageCount() - 1);
+    EXPECT_TRUE(lastPage.contains(QString::number(rows))) << lastPage.toStdString();
+    EXPECT_TRUE(lastPage.contains(document.content().dateTimeText(rows - 1)));
+}
+
+TEST_F(ReportPdfTest, PagesFollowTheListedRows)
+{
+    std::vector<float> values(500, 40.0f);
+    values[0] = 20.0f;
+    rig.makeT(values, 60);
+    ReportSettings s = ReportSettings::defaults();
+    s.limits[Upper1] = QStringLiteral("30");
+    s.checks[Upper1] = true;
+    const ReportDocument document(content(s));
+    ASSERT_EQ(document.content().rows.size(), 499u);
+    const int perPage = document.rowsPerPage();
+    EXPECT_GT(perPage, 40);
+    EXPECT_EQ(document.pageCount(), document.titlePages() + (499 + perPage - 1) / perPage);
+    EXPECT_EQ(document.chartPictures(), 1u);
+
+    s.checks[Upper1] = false;
+    const ReportDocument empty(content(s));
+    EXPECT_EQ(empty.pageCount(), empty.titlePages()) << "nothing listed: no table pages";
+}
+
+TEST_F(ReportPdfTest, StoppedOrFailedWriteKeepsTheOldFile)
+{
+    rig.makeT({20, 40, 60});
+    const ReportDocument document(content(ReportSettings::defaults()));
+    const QString path = dir.filePath(QStringLiteral("old.pdf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QString error = QStringLiteral("x");
+    EXPECT_FALSE(writeReportPdf(document, path, &error, [](int, int) { return false; }));
+    EXPECT_TRUE(error.isEmpty()) << "stopped by the user: nothing to report";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+
+    EXPECT_FALSE(writeReportPdf(document, dir.filePath(QStringLiteral("missing/dir/r.pdf")), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
