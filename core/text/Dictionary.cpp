@@ -190,6 +190,10 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(download_cancelled, "Загрузка отменена, прежние данные сохранены"),
     ENTRY(download_failed, "Прибор не отвечает: загрузка прервана, прежние данные сохранены"),
     ENTRY(erase_failed, "Прибор не отвечает: стирание не завершено"),
+    // Added: user adjustment and output parameters.
+    ENTRY(adj_write_failed, "Прибор не отвечает: юстировочные данные не изменены"),
+    ENTRY(adj_range_not_number, "Границы диапазона должны быть числами. Ничего не записано."),
+    ENTRY(adj_symbol_not_saved, "Обозначение не сохранено: файл report.ini недоступен для записи"),
 });
 
 #undef ENTRY

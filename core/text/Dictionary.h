@@ -199,6 +199,10 @@ public:
     QString download_cancelled;
     QString download_failed;
     QString erase_failed;
+    // Added: user adjustment and output parameters (failed exchanges, output range, report.ini).
+    QString adj_write_failed;
+    QString adj_range_not_number;
+    QString adj_symbol_not_saved;
 
 private:
     TextRegistry registry_;
