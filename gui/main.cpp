@@ -1,6 +1,7 @@
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/DorvatApplication.h"
+#include "gui/calibration/CalibrationPages.h"
 #include "gui/config/SettingsWiring.h"
 #include "gui/monitor/AppController.h"
 #include "gui/reports/ReportWiring.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv)
     AppWindows windows(*settings);
     // Declared after the windows: it lets go of the main window before the window goes.
     AppController controller(windows.mainForm(), *settings);
-    attachSettingsPage(controller);
+    SettingsPage& settingsPage = attachSettingsPage(controller);
+    attachCalibrationPages(controller, &settingsPage);
     reports::attachReportPage(controller);
     return app.exec();
 }

@@ -178,7 +178,7 @@ VirtualLogger::Report VirtualLogger::answer(const Report& request, std::uint64_t
         recorder_.restart(clock_);
         break;
     case ReadCurrent: {
-        const auto& raw = recorder_.currentRaw();
+        const std::vector<std::uint16_t> raw = freshRaw();
         std::size_t at = 3;
         for (int i = 0; i < model_.valueCount(); ++i, at += 2) {
             const std::uint16_t v = static_cast<std::size_t>(i) < raw.size() ? raw[static_cast<std::size_t>(i)] : 0;
@@ -306,9 +306,12 @@ std::uint32_t VirtualLogger::clock()
 void VirtualLogger::advance(std::uint32_t seconds)
 {
     syncClock();
+    // The clock runs off by its crystal and its correction byte over the seconds that pass.
+    const auto correction = static_cast<std::int8_t>(config_.byteAt(sim::ConfigImage::kClockCorrection));
+    const std::int64_t drifted = static_cast<std::int64_t>(seconds) + drift_.gain(seconds, correction);
     if (clockSource_)
-        clockOffset_ += seconds;
-    runTo(clampClock(static_cast<std::int64_t>(clock_) + seconds));
+        clockOffset_ += std::max<std::int64_t>(drifted, 0);
+    runTo(clampClock(static_cast<std::int64_t>(clock_) + std::max<std::int64_t>(drifted, 0)));
 }
 
 void VirtualLogger::setClock(std::uint32_t clockSeconds)
@@ -390,4 +393,13 @@ void VirtualLogger::fillSessions(int count, std::uint32_t recordsEach, std::uint
             break;
         addSession(static_cast<std::uint32_t>(start), recordsEach);
     }
+}
+
+// --- adjustment probe ---
+
+std::vector<std::uint16_t> VirtualLogger::freshRaw() const
+{
+    if (probe_.empty())
+        return recorder_.currentRaw();
+    return sim::applyProbe(model_, probe_, recorder_.currentRaw());
 }

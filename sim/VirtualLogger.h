@@ -4,15 +4,17 @@
 // ring, adjustment block, clock and recording. Tests drive its clock with advance(); the demo lets
 // it follow the PC clock. Reads never block: with no answer pending a read returns Timeout.
 //
-// Not modelled: the named-mutex lock of the HID link (the program side's business), daily cycles,
-// the clock correction and the battery.
+// Not modelled: the named-mutex lock of the HID link (the program side's business), daily cycles
+// and the battery. The clock correction byte drifts the clock in advance() only.
 #include "core/device/HidBackend.h"
 #include "core/text/ClockSeconds.h"
 #include "sim/AdjustmentImage.h"
+#include "sim/ClockDrift.h"
 #include "sim/ConfigImage.h"
 #include "sim/DataRing.h"
 #include "sim/FaultSwitches.h"
 #include "sim/LoggerModel.h"
+#include "sim/ProbeReading.h"
 #include "sim/Recorder.h"
 #include "sim/SessionTable.h"
 #include "sim/SignalModel.h"
@@ -114,6 +116,14 @@ public:
     const sim::SignalModel& signal() const { return signal_; }
     const std::vector<std::uint16_t>& currentRaw() const { return recorder_.currentRaw(); }
 
+    // --- adjustment probe and clock drift ---
+    // Fresh measurements answer with the probe until it is cleared.
+    void setProbe(const sim::ProbeReading& probe) { probe_ = probe; }
+    void clearProbe() { probe_ = {}; }
+    const sim::ProbeReading& probe() const { return probe_; }
+    // The crystal's own drift, s/day; advance() adds it and the configuration's correction byte.
+    void setCrystalDrift(double secondsPerDay) { drift_.setCrystal(secondsPerDay); }
+
     // --- faults ---
     void setFault(Fault fault, bool on) { faults_.set(fault, on); }
     void scheduleFault(Fault fault, std::uint64_t afterRequests, std::uint64_t forRequests)
@@ -146,6 +156,7 @@ private:
     void queueAnswer(const Queued& answer);
     void syncClock();
     void runTo(std::uint32_t target);
+    std::vector<std::uint16_t> freshRaw() const;
 
     VirtualLoggerSetup setup_;
     sim::LoggerModel model_;
@@ -156,6 +167,8 @@ private:
     sim::SignalModel signal_;
     sim::Recorder recorder_;
     sim::FaultSwitches faults_;
+    sim::ProbeReading probe_;
+    sim::ClockDrift drift_;
 
     std::uint32_t clock_;
     std::shared_ptr<const Clock> clockSource_;

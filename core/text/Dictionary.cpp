@@ -226,6 +226,10 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(pdf_writing, "Запись PDF"),
     ENTRY(pdf_write_failed, "Не удалось записать файл PDF: "),
     ENTRY(report_ini_failed, "Не удалось сохранить report.ini: "),
+    // Added: user adjustment and output parameters.
+    ENTRY(adj_write_failed, "Прибор не отвечает: юстировочные данные не изменены"),
+    ENTRY(adj_range_not_number, "Границы диапазона должны быть числами. Ничего не записано."),
+    ENTRY(adj_symbol_not_saved, "Обозначение не сохранено: файл report.ini недоступен для записи"),
 });
 
 #undef ENTRY

@@ -237,6 +237,10 @@ public:
     QString pdf_writing;
     QString pdf_write_failed;
     QString report_ini_failed;
+    // Added: user adjustment and output parameters (failed exchanges, output range, report.ini).
+    QString adj_write_failed;
+    QString adj_range_not_number;
+    QString adj_symbol_not_saved;
 
 private:
     TextRegistry registry_;

@@ -17,14 +17,21 @@ bool ButtonCellDelegate::hasButton(const QModelIndex& index)
     return !index.data(ButtonTextRole).toString().isEmpty();
 }
 
-QRect ButtonCellDelegate::buttonRect(const QRect& cell, bool listArrow)
+QRect ButtonCellDelegate::buttonRect(const QRect& cell, bool listArrow, QSize size)
 {
     QRect area = cell;
     if (listArrow)
         area.setRight(cell.right() - kArrowStrip);
-    const int w = std::min(kButtonWidth, std::max(0, area.width() - 4));
-    const int h = std::min(kButtonHeight, std::max(0, area.height() - 1));
+    const int w = std::min(size.width(), std::max(0, area.width() - 4));
+    const int h = std::min(size.height(), std::max(0, area.height() - 1));
     return QRect(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h);
+}
+
+QRect ButtonCellDelegate::buttonRect(const QRect& cell, const QModelIndex& index)
+{
+    const QVariant size = index.data(ButtonSizeRole);
+    return buttonRect(cell, index.data(ListArrowRole).toBool(),
+                      size.isValid() ? size.toSize() : QSize(kButtonWidth, kButtonHeight));
 }
 
 void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -39,7 +46,7 @@ void ButtonCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyle* style = widget ? widget->style() : QApplication::style();
 
     QStyleOptionButton button;
-    button.rect = buttonRect(option.rect, listArrow);
+    button.rect = buttonRect(option.rect, index);
     button.text = index.data(ButtonTextRole).toString();
     button.palette = option.palette;
     button.fontMetrics = option.fontMetrics;
@@ -76,7 +83,7 @@ bool ButtonCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             return true;
-        if (buttonRect(option.rect, listArrow).contains(mouse->position().toPoint())) {
+        if (buttonRect(option.rect, index).contains(mouse->position().toPoint())) {
             pressed_ = index;
             repaint();
             return true;
@@ -92,7 +99,7 @@ bool ButtonCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         const bool wasPressed = pressed_.isValid() && pressed_ == index;
         pressed_ = QPersistentModelIndex();
         repaint();
-        if (wasPressed && buttonRect(option.rect, listArrow).contains(mouse->position().toPoint()))
+        if (wasPressed && buttonRect(option.rect, index).contains(mouse->position().toPoint()))
             emit buttonClicked(index.column(), index.row());
         return true;
     }

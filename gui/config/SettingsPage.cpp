@@ -198,8 +198,11 @@ void SettingsPage::runRowButton(int column, int row)
         return;
     if (row == rows_.row(QStringLiteral("chprof")))
         profiles_->loadProfile(QString::fromLatin1(ProfileStore::kLastProfile));
-    else if (row == rows_.row(QStringLiteral("read")) && column == SettingsGrid::kValueColumn)
+    else if (row == rows_.row(QStringLiteral("read")) && column == SettingsGrid::kValueColumn) {
         writer_->readLogger();
+        if (loggerReread)
+            loggerReread();
+    }
     else if (row == rows_.row(QStringLiteral("save")) && column == SettingsGrid::kValueColumn)
         writer_->saveConfiguration();
 }

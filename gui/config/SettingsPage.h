@@ -36,6 +36,7 @@ public:
     // What Save does to the rest of the program once the logger has been written.
     std::function<void()> clearViews;      // empty the session table, data table and charts
     std::function<void()> dropConnection;  // clear `connected`, search every 100 ms
+    std::function<void()> loggerReread;    // after Read: the other pages re-read the logger too
 
     const SettingsRows& rows() const { return rows_; }
     SettingsGrid& grid() { return *grid_; }

@@ -38,6 +38,7 @@ public:
                       QObject* parent = nullptr);
 
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    const Hooks& hooks() const { return hooks_; }
 
     bool isConnected() const;
     // After a configuration, manufacture-date or clock-correction write: the next tick reconnects.

@@ -1,0 +1,61 @@
+#include "gui/calibration/CalibrationPages.h"
+
+#include "core/calibration/PressureSymbolIni.h"
+#include "gui/app/TMainForm.h"
+#include "gui/calibration/CalibrationLink.h"
+#include "gui/calibration/ClockCorrectionPanel.h"
+#include "gui/calibration/FactoryPage.h"
+#include "gui/calibration/OutputParameters.h"
+#include "gui/calibration/UserAdjustmentPage.h"
+#include "gui/config/SettingsPage.h"
+#include "gui/monitor/AppController.h"
+#include "gui/monitor/ConnectionMonitor.h"
+
+#include <QPointer>
+
+CalibrationPages::CalibrationPages(AppController& app)
+    : QObject(&app),
+      link_(std::make_unique<CalibrationLink>(app.device(), app.activity())),
+      factory_(new FactoryPage(app.window(), *link_, this)),
+      clock_(new ClockCorrectionPanel(app.window(), *link_, this)),
+      user_(new UserAdjustmentPage(app.window(), *link_, *factory_, this))
+{
+    TMainForm& window = app.window();
+    QPointer<ConnectionMonitor> monitor(&app.monitor());
+    clock_->dropConnection = [monitor] {
+        if (monitor)
+            monitor->dropConnection();
+    };
+    ConnectionMonitor::Hooks hooks = app.monitor().hooks();
+    hooks.rebuildFactoryTable = [factory = QPointer<FactoryPage>(factory_)] {
+        if (factory)
+            factory->rebuildFactoryTable();
+    };
+    app.monitor().setHooks(std::move(hooks));
+    // The per-model view set-up rebuilds this grid too once it exists; until then the
+    // identification does it here.
+    connect(&app.monitor(), &ConnectionMonitor::loggerIdentified, user_, &UserAdjustmentPage::rebuildUserTable);
+
+    window.setPressureSymbol(calib::readPressureSymbol(OutputParameters::reportIniPath()));
+    if (TpUserForm* form = window.pUserForm()) {
+        output_ = new OutputParameters(window, *form, *link_, this);
+        output_->rebuildUserTable = [user = QPointer<UserAdjustmentPage>(user_)] {
+            if (user)
+                user->rebuildUserTable();
+        };
+    }
+}
+
+CalibrationPages::~CalibrationPages() = default;
+
+CalibrationPages& attachCalibrationPages(AppController& app, SettingsPage* settings)
+{
+    auto* pages = new CalibrationPages(app);
+    if (settings) {
+        settings->loggerReread = [factory = QPointer<FactoryPage>(&pages->factory())] {
+            if (factory)
+                factory->rebuildFactoryTable();
+        };
+    }
+    return *pages;
+}

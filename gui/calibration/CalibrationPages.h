@@ -1,0 +1,40 @@
+#pragma once
+// The calibration pages of the main window, wired to the application: the factory tab (block
+// grid, manufacture date, clock correction), the user adjustment grid and the output parameters
+// of the pressure model. Created once per controller and owned by it.
+#include <QObject>
+#include <memory>
+
+class AppController;
+class CalibrationLink;
+class ClockCorrectionPanel;
+class FactoryPage;
+class OutputParameters;
+class SettingsPage;
+class UserAdjustmentPage;
+
+class CalibrationPages : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CalibrationPages(AppController& app);
+    ~CalibrationPages() override;
+
+    FactoryPage& factory() { return *factory_; }
+    ClockCorrectionPanel& clockCorrection() { return *clock_; }
+    UserAdjustmentPage& userAdjustment() { return *user_; }
+    // Null when the window has no output-parameters window attached.
+    OutputParameters* outputParameters() { return output_; }
+
+private:
+    std::unique_ptr<CalibrationLink> link_;
+    FactoryPage* factory_;
+    ClockCorrectionPanel* clock_;
+    UserAdjustmentPage* user_;
+    OutputParameters* output_ = nullptr;
+};
+
+// Creates the pages and hooks them into the monitor (every identification, erase and opened file
+// rebuilds the factory grid, every identification the user adjustment grid) and into the settings
+// table's Read button. The pressure symbol is taken from report.ini.
+CalibrationPages& attachCalibrationPages(AppController& app, SettingsPage* settings = nullptr);

@@ -1,0 +1,43 @@
+#pragma once
+// The logic of the output-parameters window TpUserForm ("PT"): name, unit, output range and
+// pressure symbol, written into the logger's block and report.ini.
+#include <QObject>
+#include <functional>
+
+class CalibrationLink;
+class TMainForm;
+class TpUserForm;
+
+class OutputParameters : public QObject
+{
+    Q_OBJECT
+public:
+    OutputParameters(TMainForm& window, TpUserForm& form, CalibrationLink& link, QObject* parent = nullptr);
+
+    // After a save or reset: the user adjustment grid is rebuilt here (set by the wiring).
+    std::function<void()> rebuildUserTable;
+
+    // report.ini of the current directory.
+    static QString reportIniPath();
+
+public slots:
+    // FormShow: the fields from the "PT" image and the pressure symbol.
+    void showCurrentValues();
+    void saveChanges();     // "Сохранить"
+    void resetToDefaults(); // "Сбросить"
+
+signals:
+    // The pressure channel's name, unit or symbol changed: the views set themselves up again.
+    void outputParametersChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool canWrite();
+    void finish(const QString& symbol);
+
+    TMainForm& window_;
+    TpUserForm& form_;
+    CalibrationLink& link_;
+};
