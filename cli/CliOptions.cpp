@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,34 @@ const CommandRule* ruleOf(const QString& command)
         if (command == QLatin1String(r.name))
             return &r;
     return nullptr;
+}
+
+// --format and --report-ini of export, as "--opt VALUE" or "--opt=VALUE": nothing when
+// arguments[i] is neither, false on a usage error.
+std::optional<bool> takeExportOption(const QStringList& arguments, qsizetype& i, CliOptions& o, QString* error)
+{
+    const QString& a = arguments[i];
+    for (const auto& [name, target] : {std::pair{QStringLiteral("--format"), &o.exportFormat},
+                                       std::pair{QStringLiteral("--report-ini"), &o.reportIni}}) {
+        if (a == name) {
+            if (i + 1 >= arguments.size()) {
+                *error = QStringLiteral("%1 needs a value").arg(a);
+                return false;
+            }
+            *target = arguments[++i];
+        } else if (a.startsWith(name + QLatin1Char('='))) {
+            *target = a.mid(name.size() + 1);
+        } else {
+            continue;
+        }
+        if (target == &o.exportFormat && o.exportFormat != QLatin1String("csv")
+            && o.exportFormat != QLatin1String("xlsx")) {
+            *error = QStringLiteral("--format takes csv or xlsx");
+            return false;
+        }
+        return true;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -58,6 +87,9 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
         } else if (a.startsWith(QLatin1String("--output="))) {
             o.output = a.mid(9);
             outputGiven = true;
+        } else if (const std::optional<bool> taken = takeExportOption(arguments, i, o, error); taken) {
+            if (!*taken)
+                return std::nullopt;
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             *error = QStringLiteral("unknown option %1").arg(a);
             return std::nullopt;
@@ -90,6 +122,10 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
         *error = QStringLiteral("--raw applies to dump only");
         return std::nullopt;
     }
+    if ((!o.exportFormat.isEmpty() || !o.reportIni.isEmpty()) && o.command != QLatin1String("export")) {
+        *error = QStringLiteral("--format and --report-ini apply to export only");
+        return std::nullopt;
+    }
     if (rule->output && (!outputGiven || o.output.isEmpty())) {
         *error = QStringLiteral("%1 needs -o FILE").arg(o.command);
         return std::nullopt;
@@ -119,6 +155,8 @@ QString helpText()
         "  dump FILE.dvt [--raw]     records as CSV on stdout: session,record,time,ch1[,ch2[,ch3]]\n"
         "                            (--raw: the raw 16-bit codes instead of the values)\n"
         "  export FILE.dvt -o OUT.csv  records as a CSV file for a spreadsheet in your locale\n"
+        "  export FILE.dvt -o OUT.xlsx the workbook of the window's \"Excel\" export, with the\n"
+        "                            title texts of the report settings\n"
         "\n"
         "Options:\n"
         "  --demo[=MODEL]            use a virtual logger instead of USB: T, RHT (default), 2Pt, K,\n"
@@ -126,6 +164,9 @@ QString helpText()
         "  --demo-fault=KIND         testing aid for --demo: absent, unopenable, silent, unplug,\n"
         "                            interrupt (Ctrl-C part-way)\n"
         "  -o, --output FILE         output file\n"
+        "  --format csv|xlsx         export: the output format (default: by the extension of -o)\n"
+        "  --report-ini PATH         export to xlsx: report settings (default: report.ini in the\n"
+        "                            current directory)\n"
         "  -h, --help                this text\n"
         "\n"
         "Exit codes:\n"

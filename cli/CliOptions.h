@@ -27,6 +27,8 @@ struct CliOptions
     QString demoFault; // testing aid: absent, unopenable, silent, unplug, interrupt
     QString output;
     bool raw = false;
+    QString exportFormat; // export: "csv" or "xlsx"; empty: by the output's extension
+    QString reportIni;    // export to xlsx: the report settings with the title texts
     QStringList files;
 };
 

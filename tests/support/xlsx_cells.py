@@ -13,7 +13,9 @@ from openpyxl.utils import get_column_letter
 
 
 def main(path):
-    book = openpyxl.load_workbook(path)
+    # Opened as a stream: the reader judges the content, not the file name's extension.
+    with open(path, "rb") as stream:
+        book = openpyxl.load_workbook(stream)
     sheet = book.worksheets[0]
     cells = {}
     for row in sheet.iter_rows():
