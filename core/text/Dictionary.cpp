@@ -190,6 +190,8 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(download_cancelled, "Загрузка отменена, прежние данные сохранены"),
     ENTRY(download_failed, "Прибор не отвечает: загрузка прервана, прежние данные сохранены"),
     ENTRY(erase_failed, "Прибор не отвечает: стирание не завершено"),
+    ENTRY(export_progress, "Экспорт в Excel"),
+    ENTRY(export_cancelled, "Экспорт отменён, файл не записан"),
 });
 
 #undef ENTRY

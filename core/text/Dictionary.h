@@ -199,6 +199,9 @@ public:
     QString download_cancelled;
     QString download_failed;
     QString erase_failed;
+    // Added: the workbook export's progress text and the outcome of a cancelled export.
+    QString export_progress;
+    QString export_cancelled;
 
 private:
     TextRegistry registry_;
