@@ -133,3 +133,4 @@ BENCHMARK(BM_ExportFullMemory)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+BENCHMARK_MAIN();
