@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -33,9 +34,7 @@ bool reportOption(const QString& a, const QStringList& arguments, qsizetype& i, 
 {
     QString* target = nullptr;
     int slot = -1;
-    if (a == QLatin1String("--report-ini"))
-        target = &o.reportIni;
-    else if (a == QLatin1String("--from"))
+    if (a == QLatin1String("--from"))
         target = &o.reportFrom;
     else if (a == QLatin1String("--to"))
         target = &o.reportTo;
@@ -62,6 +61,34 @@ const CommandRule* ruleOf(const QString& command)
         if (command == QLatin1String(r.name))
             return &r;
     return nullptr;
+}
+
+// --format and --report-ini of export, as "--opt VALUE" or "--opt=VALUE": nothing when
+// arguments[i] is neither, false on a usage error.
+std::optional<bool> takeExportOption(const QStringList& arguments, qsizetype& i, CliOptions& o, QString* error)
+{
+    const QString& a = arguments[i];
+    for (const auto& [name, target] : {std::pair{QStringLiteral("--format"), &o.exportFormat},
+                                       std::pair{QStringLiteral("--report-ini"), &o.reportIni}}) {
+        if (a == name) {
+            if (i + 1 >= arguments.size()) {
+                *error = QStringLiteral("%1 needs a value").arg(a);
+                return false;
+            }
+            *target = arguments[++i];
+        } else if (a.startsWith(name + QLatin1Char('='))) {
+            *target = a.mid(name.size() + 1);
+        } else {
+            continue;
+        }
+        if (target == &o.exportFormat && o.exportFormat != QLatin1String("csv")
+            && o.exportFormat != QLatin1String("xlsx")) {
+            *error = QStringLiteral("--format takes csv or xlsx");
+            return false;
+        }
+        return true;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -112,6 +139,9 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
                 return std::nullopt;
             }
             reportOptionGiven = true;
+        } else if (const std::optional<bool> taken = takeExportOption(arguments, i, o, error); taken) {
+            if (!*taken)
+                return std::nullopt;
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             *error = QStringLiteral("unknown option %1").arg(a);
             return std::nullopt;
@@ -143,11 +173,19 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
         return std::nullopt;
     }
     if (reportOptionGiven && o.command != QLatin1String("report")) {
-        *error = QStringLiteral("--report-ini, --upperN, --lowerN, --from and --to apply to report only");
+        *error = QStringLiteral("--upperN, --lowerN, --from and --to apply to report only");
         return std::nullopt;
     }
     if (o.raw && !rule->raw) {
         *error = QStringLiteral("--raw applies to dump only");
+        return std::nullopt;
+    }
+    if (!o.exportFormat.isEmpty() && o.command != QLatin1String("export")) {
+        *error = QStringLiteral("--format applies to export only");
+        return std::nullopt;
+    }
+    if (!o.reportIni.isEmpty() && o.command != QLatin1String("export") && o.command != QLatin1String("report")) {
+        *error = QStringLiteral("--report-ini applies to export and report only");
         return std::nullopt;
     }
     if (rule->output && (!outputGiven || o.output.isEmpty())) {
@@ -183,6 +221,8 @@ QString helpText()
         "                            window from report.ini in the current directory, or from\n"
         "                            --report-ini PATH; --upper1 V --lower1 V ... --lower3 V\n"
         "                            enable limits, --from/--to DATETIME (ISO 8601) the window\n"
+        "  export FILE.dvt -o OUT.xlsx the workbook of the window's \"Excel\" export, with the\n"
+        "                            title texts of the report settings\n"
         "\n"
         "Options:\n"
         "  --demo[=MODEL]            use a virtual logger instead of USB: T, RHT (default), 2Pt, K,\n"
@@ -193,6 +233,9 @@ QString helpText()
         "                            garbled, late, wrong-length; @N: only at request N (from 1),\n"
         "                            otherwise from part-way through a download on\n"
         "  -o, --output FILE         output file\n"
+        "  --format csv|xlsx         export: the output format (default: by the extension of -o)\n"
+        "  --report-ini PATH         export to xlsx and report: report settings (default:\n"
+        "                            report.ini in the current directory)\n"
         "  -h, --help                this text\n"
         "  --version                 the program's version\n"
         "\n"

@@ -33,9 +33,11 @@ struct CliOptions
     QString demoFault;
     QString output;
     bool raw = false;
-    QStringList files;
-    // report: report.ini to read, limits (slot 0..5: upper1, lower1, ... lower3) and time window.
+    QString exportFormat; // export: "csv" or "xlsx"; empty: by the output's extension
+    // export to xlsx and report: the report settings (title texts, and the report's limits).
     QString reportIni;
+    QStringList files;
+    // report: limits (slot 0..5: upper1, lower1, ... lower3) and time window.
     QList<QPair<int, QString>> reportLimits;
     QString reportFrom;
     QString reportTo;

@@ -1,11 +1,17 @@
 #include "cli/Commands.h"
 #include "cli/DataFileInput.h"
 #include "cli/Interrupt.h"
+#include "cli/ProgressBar.h"
 #include "core/device/ModelCode.h"
 #include "core/files/CsvWriter.h"
+#include "core/files/DeviceFileMapping.h"
+#include "core/files/WorkbookTexts.h"
+#include "core/files/XlsxWriter.h"
 #include "core/measure/Conversions.h"
+#include "core/reports/ReportHeaderTexts.h"
 #include "core/text/Dictionary.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -38,6 +44,48 @@ void useEnglishHeaders(Dictionary& dict)
         dict.translate(QString::fromLatin1(e.key), QString::fromLatin1(e.text));
 }
 
+bool wantsWorkbook(const CliOptions& options)
+{
+    if (!options.exportFormat.isEmpty())
+        return options.exportFormat == QLatin1String("xlsx");
+    return QFileInfo(options.output).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+}
+
+int exportWorkbook(const CliOptions& options, const DataFileInput& input)
+{
+    const Dorvat& dorvat = input.dorvat();
+    if (!devicefile::hasRecords(dorvat, input.store()))
+        return fail(ExitNoData, QStringLiteral("the file holds no records: nothing written"));
+    const QString iniPath = options.reportIni.isEmpty() ? QStringLiteral("report.ini") : options.reportIni;
+    if (!options.reportIni.isEmpty() && !QFileInfo(iniPath).isFile())
+        return fail(ExitFailure, QStringLiteral("cannot read %1").arg(iniPath));
+    const Dictionary dict;
+    const WorkbookTexts texts =
+        workbookTexts(dorvat, dict, readReportHeaderTexts(iniPath), readPressureSymbol(iniPath));
+
+    Interrupt interrupt;
+    XlsxWriter writer;
+    XlsxWriter::Result result;
+    {
+        ProgressBar bar;
+        XlsxWriter::Callbacks callbacks;
+        callbacks.progress = [&bar](std::size_t done, std::size_t total) {
+            bar.show(done, total, QStringLiteral("export"));
+        };
+        callbacks.cancelled = [] { return Interrupt::requested(); };
+        result = writer.write(options.output, texts, measure::SessionRecords(dorvat, input.store()), callbacks);
+    }
+    switch (result) {
+    case XlsxWriter::Result::Written:
+        return ExitOk;
+    case XlsxWriter::Result::Cancelled:
+        return fail(ExitCancelled, QStringLiteral("cancelled; nothing written"));
+    case XlsxWriter::Result::Failed:
+        break;
+    }
+    return fail(ExitFailure, QStringLiteral("cannot write %1: %2").arg(options.output, writer.errorString()));
+}
+
 } // namespace
 
 int runExport(const CliOptions& options)
@@ -45,6 +93,10 @@ int runExport(const CliOptions& options)
     DataFileInput input;
     if (const int code = input.open(options.files.front()); code != ExitOk)
         return code;
+    if (wantsWorkbook(options))
+        return exportWorkbook(options, input);
+    if (!options.reportIni.isEmpty())
+        return fail(ExitUsage, QStringLiteral("--report-ini applies to xlsx only"));
     const Dorvat& dorvat = input.dorvat();
     Dictionary dict;
     useEnglishHeaders(dict);

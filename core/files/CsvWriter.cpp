@@ -1,9 +1,7 @@
 #include "core/files/CsvWriter.h"
 
 #include "core/config/CellTime.h"
-#include "core/device/Dorvat.h"
-#include "core/measure/Conversions.h"
-#include "core/measure/SessionStore.h"
+#include "core/measure/SessionRecords.h"
 #include "core/measure/SessionTiming.h"
 
 #include <QIODevice>
@@ -16,13 +14,6 @@ namespace {
 
 constexpr qsizetype kFlushBytes = 1 << 16;
 constexpr std::size_t kCancelCheckRecords = 4096;
-
-measure::ModelContext contextOf(const Dorvat& d)
-{
-    const std::span<const std::uint8_t> adjustment =
-        std::span<const std::uint8_t>(d.adjustment).subspan(adj::areaOffset(d.typeCode), adj::length(d.typeCode));
-    return measure::makeModelContext(d.typeCode, d.idFlags, d.channelCount, d.valueCount, adjustment);
-}
 
 bool flush(QByteArray& buffer, QIODevice& out)
 {
@@ -92,34 +83,28 @@ bool CsvWriter::write(const Dorvat& dorvat, const SessionStore& store, QIODevice
         }
     }
 
-    const measure::ModelContext ctx = contextOf(dorvat);
-    const std::size_t channels = measure::outputChannels(ctx);
-    const std::uint32_t valueCount = dorvat.valueCount;
-    std::vector<float> values(channels);
-    std::vector<std::uint16_t> raw(valueCount);
-    const std::size_t sessionCount = std::min(store.size(), dorvat.sessionInfo.size());
+    const measure::SessionRecords records(dorvat, store);
+    std::vector<float> values(records.channelCount());
+    std::vector<std::uint16_t> raw(records.valueCount());
     QString line;
-    for (std::size_t s = 0; s < sessionCount; ++s) {
+    for (std::size_t s = 0; s < records.sessionCount(); ++s) {
         if (cancelled && cancelled())
             return false;
-        const SESSION& session = store.sessions[s];
-        const SessionInfo& info = dorvat.sessionInfo[s];
-        const std::size_t records = session.recordCount(valueCount);
-        for (std::size_t k = 0; k < records; ++k) {
+        const std::size_t count = records.recordCount(s);
+        for (std::size_t k = 0; k < count; ++k) {
             if (k % kCancelCheckRecords == kCancelCheckRecords - 1 && cancelled && cancelled())
                 return false;
-            const QDateTime time = measure::clockDateTime(measure::recordTime(info, dorvat.period, k));
+            const QDateTime time = measure::clockDateTime(records.clockTime(s, k));
             line.clear();
             line += QString::number(s) + separator_ + QString::number(k) + separator_;
             line += spreadsheet ? field(localeDateTime(time))
                                 : time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-            for (std::size_t i = 0; i < valueCount; ++i)
-                raw[i] = session.rawValue(k, valueCount, i);
             if (style_ == Style::DumpRaw) {
+                records.rawValues(s, k, raw);
                 for (std::uint16_t code : raw)
                     line += separator_ + QString::number(code);
             } else {
-                measure::convertRecord(ctx, raw, values);
+                records.values(s, k, values);
                 for (float v : values)
                     line += separator_ + (spreadsheet ? localeNumber(v) : plainNumber(v));
             }

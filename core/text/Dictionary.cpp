@@ -230,6 +230,8 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(adj_write_failed, "Прибор не отвечает: юстировочные данные не изменены"),
     ENTRY(adj_range_not_number, "Границы диапазона должны быть числами. Ничего не записано."),
     ENTRY(adj_symbol_not_saved, "Обозначение не сохранено: файл report.ini недоступен для записи"),
+    ENTRY(export_progress, "Экспорт в Excel"),
+    ENTRY(export_cancelled, "Экспорт отменён, файл не записан"),
 });
 
 #undef ENTRY

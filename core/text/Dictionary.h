@@ -241,6 +241,9 @@ public:
     QString adj_write_failed;
     QString adj_range_not_number;
     QString adj_symbol_not_saved;
+    // Added: the workbook export's progress text and the outcome of a cancelled export.
+    QString export_progress;
+    QString export_cancelled;
 
 private:
     TextRegistry registry_;

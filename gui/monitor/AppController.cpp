@@ -5,6 +5,7 @@
 #include "gui/app/AppSettings.h"
 #include "gui/app/TMainForm.h"
 #include "gui/files/DataFileActions.h"
+#include "gui/files/WorkbookExportAction.h"
 #include "gui/monitor/CancelControl.h"
 #include "gui/monitor/ConnectionMonitor.h"
 #include "gui/monitor/DeviceActivity.h"
@@ -59,6 +60,7 @@ AppController::AppController(TMainForm& window, Backend backend, const QString& 
     download_ = std::make_unique<DownloadAction>(*dorvat_, store_, window_, *summary_, *activity_, *cancel_);
     erase_ = std::make_unique<EraseAction>(*dorvat_, window_, *monitor_, *activity_);
     files_ = std::make_unique<DataFileActions>(*dorvat_, store_, window_, *monitor_, *summary_, *activity_);
+    workbookExport_ = std::make_unique<WorkbookExportAction>(*dorvat_, store_, window_, *activity_, *cancel_);
 
     connect(download_.get(), &DownloadAction::sessionsDownloaded, this, &AppController::sessionsDownloaded);
     connect(download_.get(), &DownloadAction::sessionsDownloaded, this, &AppController::sessionsLoaded);
@@ -97,6 +99,7 @@ void AppController::wireActions()
     connect(ui->Erase, &QAction::triggered, this, &AppController::eraseLoggerMemory);
     connect(ui->N12, &QAction::triggered, this, &AppController::saveDataFile);
     connect(ui->m_openfile, &QAction::triggered, this, &AppController::openDataFile);
+    connect(ui->N14, &QAction::triggered, this, &AppController::exportWorkbook);
 }
 
 void AppController::operationChanged(bool running)
@@ -130,4 +133,9 @@ void AppController::saveDataFile()
 void AppController::openDataFile()
 {
     files_->openDataFile();
+}
+
+void AppController::exportWorkbook()
+{
+    workbookExport_->exportWorkbook();
 }

@@ -20,6 +20,7 @@ class HidBackend;
 class SessionSummaryTable;
 class TMainForm;
 class VirtualLogger;
+class WorkbookExportAction;
 struct AppSettings;
 
 class AppController : public QObject
@@ -47,6 +48,7 @@ public:
     void eraseLoggerMemory();
     void saveDataFile();
     void openDataFile();
+    void exportWorkbook();
 
 signals:
     // New sessions are held (downloaded or read from a file) and the session list shows them:
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<DownloadAction> download_;
     std::unique_ptr<EraseAction> erase_;
     std::unique_ptr<DataFileActions> files_;
+    std::unique_ptr<WorkbookExportAction> workbookExport_;
     // Timer1 state around an exchange.
     bool timerWasActive_ = false;
 };

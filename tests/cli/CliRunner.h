@@ -27,6 +27,8 @@ public:
         env.insert(QStringLiteral("DORVAT_DEMO_LOCK_DIR"), runtimeDir.path());
         env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lcAll));
         process.setProcessEnvironment(env);
+        if (!workingDirectory.isEmpty())
+            process.setWorkingDirectory(workingDirectory);
         process.start(QStringLiteral(DORVAT_BINARY_DIR "/dorvat-cli"), arguments);
         process.waitForFinished(120000);
         CliResult r;
@@ -38,4 +40,6 @@ public:
 
     // The directory dorvat-cli keeps its lock in (QTemporaryDir makes it private, as required).
     QTemporaryDir runtimeDir;
+    // Where dorvat-cli runs; empty: the test's own current directory.
+    QString workingDirectory;
 };
