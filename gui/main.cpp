@@ -4,6 +4,7 @@
 #include "gui/config/SettingsWiring.h"
 #include "gui/monitor/AppController.h"
 
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -20,5 +21,7 @@ int main(int argc, char** argv)
     // Declared after the windows: it lets go of the main window before the window goes.
     AppController controller(windows.mainForm(), *settings);
     attachSettingsPage(controller);
+    if (!settings->dataFile.isEmpty())
+        QTimer::singleShot(0, &controller, [&controller, &settings] { controller.openDataFileAt(settings->dataFile); });
     return app.exec();
 }

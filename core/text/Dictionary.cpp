@@ -190,6 +190,8 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(download_cancelled, "Загрузка отменена, прежние данные сохранены"),
     ENTRY(download_failed, "Прибор не отвечает: загрузка прервана, прежние данные сохранены"),
     ENTRY(erase_failed, "Прибор не отвечает: стирание не завершено"),
+    ENTRY(save_chart_picture, "Сохранить рисунок графика..."),
+    ENTRY(save_chart_failed, "Не удалось записать файл рисунка. Выберите другую папку или имя файла."),
 });
 
 #undef ENTRY

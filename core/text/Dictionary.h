@@ -199,6 +199,9 @@ public:
     QString download_cancelled;
     QString download_failed;
     QString erase_failed;
+    // Added: saving a chart as a picture from its context menu.
+    QString save_chart_picture;
+    QString save_chart_failed;
 
 private:
     TextRegistry registry_;

@@ -39,6 +39,10 @@ std::optional<AppSettings> AppSettings::fromArguments(const QStringList& argumen
     AppSettings settings;
     const QString demoWithModel = QStringLiteral("--demo=");
     for (const QString& argument : arguments) {
+        if (!argument.startsWith(QLatin1Char('-')) && settings.dataFile.isEmpty()) {
+            settings.dataFile = argument;
+            continue;
+        }
         if (settings.demo) {
             setError(error, QStringLiteral("--demo given more than once"));
             return std::nullopt;
@@ -65,5 +69,5 @@ QString AppSettings::usage()
     QStringList models;
     for (const char* model : kDemoModels)
         models << QLatin1String(model);
-    return QStringLiteral("usage: dorvat [--demo[=MODEL[-A][-D][-C]]]   MODEL: %1").arg(models.join(QLatin1Char('|')));
+    return QStringLiteral("usage: dorvat [--demo[=MODEL[-A][-D][-C]]] [FILE.dvt]   MODEL: %1").arg(models.join(QLatin1Char('|')));
 }
