@@ -53,9 +53,10 @@ QString fullMemoryFile(const QTemporaryDir& dir, std::uint8_t typeCode)
     NoPause noPause;
     dorvat.setPauseSeam(noPause);
     SessionStore store;
-    if (dorvat.openLink() != 0 || dorvat.identificationSequence() != IoStatus::Ok
-        || measure::downloadSessions(dorvat, store) != measure::DownloadResult::Done)
+    dorvat.connected = dorvat.openLink() == 0 && dorvat.identificationSequence() == IoStatus::Ok;
+    if (!dorvat.connected || measure::downloadSessions(dorvat, store) != measure::DownloadResult::Done)
         return {};
+
     const auto image = devicefile::imageFromDevice(dorvat, store);
     const QString path = dir.filePath(QStringLiteral("full-%1.dvt").arg(typeCode));
     return image && writeDataFile(path, *image) ? path : QString();
