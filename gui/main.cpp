@@ -6,6 +6,7 @@
 #include "gui/monitor/AppController.h"
 #include "gui/reports/ReportWiring.h"
 
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -32,5 +33,7 @@ int main(int argc, char** argv)
     SettingsPage& settingsPage = attachSettingsPage(controller);
     attachCalibrationPages(controller, &settingsPage);
     reports::attachReportPage(controller);
+    if (!settings->dataFile.isEmpty())
+        QTimer::singleShot(0, &controller, [&controller, &settings] { controller.openDataFileAt(settings->dataFile); });
     return app.exec();
 }

@@ -232,6 +232,8 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(adj_symbol_not_saved, "Обозначение не сохранено: файл report.ini недоступен для записи"),
     ENTRY(export_progress, "Экспорт в Excel"),
     ENTRY(export_cancelled, "Экспорт отменён, файл не записан"),
+    ENTRY(save_chart_picture, "Сохранить рисунок графика..."),
+    ENTRY(save_chart_failed, "Не удалось записать файл рисунка. Выберите другую папку или имя файла."),
 });
 
 #undef ENTRY

@@ -244,6 +244,9 @@ public:
     // Added: the workbook export's progress text and the outcome of a cancelled export.
     QString export_progress;
     QString export_cancelled;
+    // Added: saving a chart as a picture from its context menu.
+    QString save_chart_picture;
+    QString save_chart_failed;
 
 private:
     TextRegistry registry_;

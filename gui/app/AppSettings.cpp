@@ -17,6 +17,10 @@ std::optional<AppSettings> AppSettings::fromArguments(const QStringList& argumen
     AppSettings settings;
     const QString demoWithModel = QStringLiteral("--demo=");
     for (const QString& argument : arguments) {
+        if (!argument.startsWith(QLatin1Char('-')) && settings.dataFile.isEmpty()) {
+            settings.dataFile = argument;
+            continue;
+        }
         if (settings.demo) {
             setError(error, QStringLiteral("--demo given more than once"));
             return std::nullopt;
@@ -43,13 +47,13 @@ std::optional<AppSettings> AppSettings::fromArguments(const QStringList& argumen
 
 QString AppSettings::usage()
 {
-    return QStringLiteral("usage: dorvat [--demo[=MODEL[-A][-D][-C]]]   %1").arg(demoModelsText());
+    return QStringLiteral("usage: dorvat [--demo[=MODEL[-A][-D][-C]]] [FILE.dvt]   %1").arg(demoModelsText());
 }
 
 QString AppSettings::answerWithoutWindow(const QStringList& arguments)
 {
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-        return QStringLiteral("Usage: dorvat [OPTIONS]\n"
+        return QStringLiteral("Usage: dorvat [OPTIONS] [FILE.dvt]\n"
                               "The configurator and data viewer of the Dorvat loggers.\n"
                               "\n"
                               "Options:\n"

@@ -10,6 +10,8 @@ struct AppSettings
     bool demo = false;
     // Model code of the virtual logger ("T", "RHT", ...); empty means the simulator's default.
     QString demoModel;
+    // A data file to open at start (the one positional argument).
+    QString dataFile;
 
     // Parses the program's arguments (without the program name). The program takes only
     // `--demo` or `--demo=MODEL` (see sim/DemoLogger.h for the names); anything else is refused

@@ -3,6 +3,7 @@
 #include "gui/config/SettingsPage.h"
 #include "gui/monitor/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
+#include "gui/views/DataViews.h"
 
 #include <QPointer>
 
@@ -12,6 +13,7 @@ SettingsPage& attachSettingsPage(AppController& app)
     QPointer<ConnectionMonitor> monitor(&app.monitor());
     QObject::connect(monitor, &ConnectionMonitor::loggerIdentified, page, &SettingsPage::fillSettingsTables);
     QObject::connect(monitor, &ConnectionMonitor::stateRead, page, &SettingsPage::updateStateRow);
+    QObject::connect(page, &SettingsPage::limitFiltersApplied, &app.views(), &DataViews::limitFiltersApplied);
     page->dropConnection = [monitor] {
         if (monitor)
             monitor->dropConnection();

@@ -63,7 +63,13 @@ bool DataFileActions::openDataFile()
     const QString path = window_.fileDialogs().openFileName(dialogRequest(window_.ui()->m_openfile->text()));
     if (path.isEmpty())
         return false;
+    return openDataFileAt(path);
+}
 
+bool DataFileActions::openDataFileAt(const QString& path)
+{
+    if (activity_.busy() || dorvat_.connected || path.isEmpty())
+        return false;
     const DeviceActivity::Operation operation(activity_);
     DataFileProblem problem;
     const std::optional<DataFileImage> image = readDataFile(path, &problem);

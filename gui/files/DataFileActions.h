@@ -28,6 +28,8 @@ public:
     bool saveDataFile();
     // Open handler; true when a file's content is held now.
     bool openDataFile();
+    // Opens `path` without the dialog (a file named on the command line).
+    bool openDataFileAt(const QString& path);
 
 signals:
     // A file's sessions are held and the session list shows them: the data table, the charts and

@@ -13,6 +13,7 @@
 #include "gui/monitor/EraseAction.h"
 #include "gui/monitor/MainFormUi.h"
 #include "gui/monitor/SessionSummaryTable.h"
+#include "gui/views/DataViews.h"
 #include "sim/DemoLogger.h"
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualLogger.h"
@@ -66,6 +67,7 @@ AppController::AppController(TMainForm& window, Backend backend, const QString& 
     connect(download_.get(), &DownloadAction::sessionsDownloaded, this, &AppController::sessionsLoaded);
     connect(files_.get(), &DataFileActions::fileOpened, this, &AppController::sessionsLoaded);
     connect(activity_.get(), &DeviceActivity::operationChanged, this, &AppController::operationChanged);
+    wireViews();
     wireTimer();
     wireActions();
 }
@@ -74,6 +76,17 @@ AppController::~AppController()
 {
     dorvat_->beforeExchange = nullptr;
     dorvat_->afterExchange = nullptr;
+}
+
+void AppController::wireViews()
+{
+    views_ = std::make_unique<DataViews>(window_, *dorvat_, store_);
+    // The views rebuild before anyone else hears of the new sessions (the report reads them).
+    connect(this, &AppController::sessionsLoaded, views_.get(), &DataViews::sessionsLoaded);
+    connect(monitor_.get(), &ConnectionMonitor::dataCleared, views_.get(), &DataViews::clearViews);
+    ConnectionMonitor::Hooks hooks;
+    hooks.setupModelViews = [this] { views_->setupModelViews(); };
+    monitor_->setHooks(std::move(hooks));
 }
 
 void AppController::wireTimer()
@@ -138,4 +151,9 @@ void AppController::openDataFile()
 void AppController::exportWorkbook()
 {
     workbookExport_->exportWorkbook();
+}
+
+bool AppController::openDataFileAt(const QString& path)
+{
+    return files_->openDataFileAt(path);
 }

@@ -12,6 +12,7 @@
 class CancelControl;
 class ConnectionMonitor;
 class DataFileActions;
+class DataViews;
 class DeviceActivity;
 class DownloadAction;
 class Dorvat;
@@ -40,6 +41,8 @@ public:
     SessionStore& sessions() { return store_; }
     DeviceActivity& activity() { return *activity_; }
     CancelControl& cancelControl() { return *cancel_; }
+    // The data table, the charts and the per-model set-up.
+    DataViews& views() { return *views_; }
     // The demo's virtual logger; null otherwise.
     const std::shared_ptr<VirtualLogger>& demoLogger() const { return demoLogger_; }
 
@@ -49,6 +52,8 @@ public:
     void saveDataFile();
     void openDataFile();
     void exportWorkbook();
+    // Opens `path` without asking (a file named on the command line); true when it is held now.
+    bool openDataFileAt(const QString& path);
 
 signals:
     // New sessions are held (downloaded or read from a file) and the session list shows them:
@@ -66,6 +71,7 @@ private:
     };
     static Backend backendFor(const AppSettings& settings);
     AppController(TMainForm& window, Backend backend, const QString& lockDirectory);
+    void wireViews();
     void wireTimer();
     void wireActions();
     void operationChanged(bool running);
@@ -83,6 +89,7 @@ private:
     std::unique_ptr<EraseAction> erase_;
     std::unique_ptr<DataFileActions> files_;
     std::unique_ptr<WorkbookExportAction> workbookExport_;
+    std::unique_ptr<DataViews> views_;
     // Timer1 state around an exchange.
     bool timerWasActive_ = false;
 };

@@ -24,7 +24,7 @@ TEST(AppSettings, ArgumentsSelectTheDemoModeOrAreRefused)
         {{"--demo="}, false, false, {}},
         {{"--demo=XYZ"}, false, false, {}},
         {{"--demo", "--demo"}, false, false, {}},
-        {{"file.dvt"}, false, false, {}},
+        {{"file.dvt", "other.dvt"}, false, false, {}}, // one data file at most
     };
     for (const Case& c : cases) {
         QString error;

@@ -1,0 +1,213 @@
+// The data views with a full logger memory held: opening a 1 MiB data file until the session
+// list, the table and the charts are shown; a wheel notch and a cursor move on Chart1; a value
+// filter over every record; the jump to the table's last row; and the peak resident memory.
+#include "core/device/Dorvat.h"
+#include "core/files/DataFileWriter.h"
+#include "core/files/DeviceFileMapping.h"
+#include "core/measure/SessionDownload.h"
+#include "gui/app/AppSettings.h"
+#include "gui/app/TMainForm.h"
+#include "gui/monitor/AppController.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include "gui/views/ChartMouse.h"
+#include "gui/views/ChartPanel.h"
+#include "gui/views/DataTablePage.h"
+#include "gui/views/DataViews.h"
+#include "sim/VirtualHidBackend.h"
+#include "sim/VirtualLogger.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <qcustomplot.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr std::uint32_t kStart = 1700000000;
+constexpr std::uint32_t kRingBytes = 0x100000;
+
+class NoPause : public PauseSeam
+{
+public:
+    int pause(int milliseconds) override { return milliseconds; }
+    void processEvents() override {}
+};
+
+// A data file holding one session over the whole ring of a "T" (1) or "RHT" (2) logger.
+QString fullMemoryFile(const QTemporaryDir& dir, std::uint8_t typeCode)
+{
+    VirtualLoggerSetup setup;
+    setup.typeCode = typeCode;
+    setup.idFlags = typeCode == 2 ? 0x60 : 0;
+    setup.period = 1;
+    auto logger = std::make_shared<VirtualLogger>(setup);
+    logger->setRequestLogging(false);
+    logger->addSessionAt(0, kStart, kRingBytes / (typeCode == 2 ? 4 : 2));
+    VirtualHidBackend backend(false);
+    backend.addLogger(logger);
+    Dorvat dorvat(backend, dir.path());
+    NoPause noPause;
+    dorvat.setPauseSeam(noPause);
+    SessionStore store;
+    dorvat.connected = dorvat.openLink() == 0 && dorvat.identificationSequence() == IoStatus::Ok;
+    if (!dorvat.connected || measure::downloadSessions(dorvat, store) != measure::DownloadResult::Done)
+        return {};
+
+    const auto image = devicefile::imageFromDevice(dorvat, store);
+    const QString path = dir.filePath(QStringLiteral("full-%1.dvt").arg(typeCode));
+    return image && writeDataFile(path, *image) ? path : QString();
+}
+
+// The main window without a logger, showing the charts page.
+struct Window
+{
+    Window()
+    {
+        window.resize(1280, 900);
+        window.show();
+        window.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(window.findChild<QWidget*>("TabSheet3"));
+        window.timer1()->stop();
+    }
+    QTemporaryDir lockDir;
+    VirtualHidBackend backend{false};
+    TMainForm window{AppSettings{}};
+    AppController controller{window, backend, lockDir.path()};
+};
+
+const QTemporaryDir& files()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString fileFor(std::uint8_t typeCode)
+{
+    static QString t, rht;
+    QString& path = typeCode == 2 ? rht : t;
+    if (path.isEmpty())
+        path = fullMemoryFile(files(), typeCode);
+    return path;
+}
+
+void peakMemory(benchmark::State& state)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_OpenFullMemoryFile(benchmark::State& state)
+{
+    const QString path = fileFor(std::uint8_t(state.range(0)));
+    if (path.isEmpty()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    Window w;
+    for (auto _ : state) {
+        if (!w.controller.openDataFileAt(path)) {
+            state.SkipWithError("file refused");
+            return;
+        }
+        QCoreApplication::processEvents(); // the queued repaint of the charts
+    }
+    peakMemory(state);
+}
+
+void BM_WheelNotchChart1(benchmark::State& state)
+{
+    Window w;
+    if (!w.controller.openDataFileAt(fileFor(2))) {
+        state.SkipWithError("file refused");
+        return;
+    }
+    QCustomPlot* chart1 = w.controller.views().charts().chart(ChartPanel::Top);
+    chart1->replot();
+    bool up = true;
+    for (auto _ : state) {
+        w.controller.views().mouse().wheelNotch(up);
+        chart1->replot();
+        up = !up;
+    }
+    peakMemory(state);
+}
+
+void BM_CursorMoveChart1(benchmark::State& state)
+{
+    Window w;
+    if (!w.controller.openDataFileAt(fileFor(2))) {
+        state.SkipWithError("file refused");
+        return;
+    }
+    w.window.findChild<QCheckBox*>("MarkCheck")->setChecked(true);
+    QCustomPlot* chart1 = w.controller.views().charts().chart(ChartPanel::Top);
+    chart1->replot();
+    int x = 100;
+    for (auto _ : state) {
+        w.controller.views().mouse().handleMove(ChartPanel::Top, QPoint(x, 100));
+        chart1->repaint();
+        x = x < 700 ? x + 7 : 100;
+    }
+}
+
+void BM_ApplyValueFilter(benchmark::State& state)
+{
+    Window w;
+    if (!w.controller.openDataFileAt(fileFor(1))) {
+        state.SkipWithError("file refused");
+        return;
+    }
+    w.window.findChild<QCheckBox*>("Filter1Max")->setChecked(true);
+    w.window.findChild<QLineEdit*>("FilterYMax")->setText(QStringLiteral("25"));
+    w.window.findChild<QCheckBox*>("Filter1Min")->setChecked(true);
+    w.window.findChild<QLineEdit*>("FilterYMin")->setText(QStringLiteral("15"));
+    for (auto _ : state) {
+        if (w.controller.views().table().applyFilter() != DataTablePage::ApplyResult::Filtered) {
+            state.SkipWithError("filter refused");
+            return;
+        }
+    }
+    state.counters["rows_kept"] = w.controller.views().table().model().rowCount();
+}
+
+void BM_ScrollToLastRow(benchmark::State& state)
+{
+    Window w;
+    w.window.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w.window.findChild<QWidget*>("TabSheet2"));
+    if (!w.controller.openDataFileAt(fileFor(1))) {
+        state.SkipWithError("file refused");
+        return;
+    }
+    QTableView* table = w.window.findChild<QTableView*>("dataTable");
+    bool bottom = true;
+    for (auto _ : state) {
+        bottom ? table->scrollToBottom() : table->scrollToTop();
+        table->viewport()->repaint();
+        bottom = !bottom;
+    }
+    state.counters["rows"] = table->model()->rowCount();
+}
+
+} // namespace
+
+// 1: "T", 524 288 one-channel records; 2: "RHT", 262 144 two-channel records.
+BENCHMARK(BM_OpenFullMemoryFile)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelNotchChart1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorMoveChart1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyValueFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollToLastRow)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,466 @@
+#include "gui/views/ChartPanel.h"
+
+#include "gui/views/ShownSessions.h"
+#include "gui/views/TimeLabels.h"
+
+#include <QTimeZone>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <qcustomplot.h>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Records converted per block while the series fill.
+constexpr std::size_t kBlock = 4096;
+constexpr const char* kLinesLayer = "lines";
+
+// A date-time ticker whose ticks are never closer than the step the time-label choice allows.
+class TimeTicker : public QCPAxisTickerDateTime
+{
+public:
+    double minStep = 1;
+
+protected:
+    double getTickStep(const QCPRange& range) override
+    {
+        return std::max(QCPAxisTickerDateTime::getTickStep(range), minStep);
+    }
+};
+
+QCPCurve* makeCurve(QCustomPlot* plot, QCPAxis* valueAxis, const QString& name, const QColor& color)
+{
+    auto* curve = new QCPCurve(plot->xAxis, valueAxis);
+    curve->setName(name);
+    curve->setPen(QPen(color, 1));
+    curve->setLayer(QLatin1String(kLinesLayer));
+    curve->setVisible(false);
+    return curve;
+}
+
+bool shows(const QCPAbstractPlottable* p, const QCPAxis* axis)
+{
+    return p && p->visible() && p->valueAxis() == axis;
+}
+
+} // namespace
+
+ChartPanel::ChartPanel(QCustomPlot* chart1, QCustomPlot* chart3, QCustomPlot* chart4, QObject* parent)
+    : QObject(parent), charts_{chart1, chart3, chart4}
+{
+    for (int id = 0; id < kCharts; ++id)
+        setupChart(charts_[std::size_t(id)], id == Bottom);
+    const QString mark = QStringLiteral("Mark");
+    for (int id = 0; id < kCharts; ++id) {
+        QCustomPlot* plot = charts_[std::size_t(id)];
+        marks_[std::size_t(id)] = makeCurve(plot, plot->yAxis, mark, Qt::black);
+    }
+    series4_ = makeCurve(chart1, chart1->yAxis, QStringLiteral("Series4"), Qt::red);
+    series5_ = makeCurve(chart1, chart1->yAxis2, QStringLiteral("Series5"), Qt::blue);
+    limit2_ = makeCurve(chart3, chart3->yAxis, QStringLiteral("Limit2"), Qt::blue);
+    limit3_ = makeCurve(chart4, chart4->yAxis, QStringLiteral("Limit3"), Qt::darkGreen);
+    const std::array<QColor, kChannels> colors{Qt::red, Qt::blue, Qt::green};
+    for (int c = 0; c < kChannels; ++c)
+        graphs_[std::size_t(c)].setColor(colors[std::size_t(c)]);
+}
+
+ChartPanel::~ChartPanel()
+{
+    // The series belong to the charts, which may go first.
+    for (Graph& g : graphs_)
+        g.takeOff();
+}
+
+void ChartPanel::setupChart(QCustomPlot* plot, bool paddedLabels)
+{
+    plot->setBackground(Qt::white);
+    // Month names and decimal separators as everywhere else in the program.
+    plot->setLocale(QLocale());
+    plot->legend->setVisible(false);
+    plot->setMouseTracking(true);
+    plot->setNoAntialiasingOnDrag(true);
+    plot->setInteractions(QCP::iRangeDrag);
+    plot->axisRect()->setRangeDragAxes({plot->xAxis}, {plot->yAxis, plot->yAxis2});
+    plot->axisRect()->setRangeZoom(Qt::Orientations());
+
+    auto ticker = QSharedPointer<TimeTicker>::create();
+    ticker->setTimeZone(QTimeZone::utc());
+    ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
+    plot->xAxis->setTicker(ticker);
+    for (QCPAxis* axis : {plot->yAxis, plot->yAxis2}) {
+        axis->setNumberFormat(QStringLiteral("f"));
+        axis->setNumberPrecision(1);
+    }
+    Q_UNUSED(paddedLabels) // "00#.0" and "0#.0" read alike for the values a logger gives
+    plot->yAxis2->setVisible(false);
+
+    // Cursor and limit lines repaint alone over the buffered curves.
+    plot->addLayer(QLatin1String(kLinesLayer), plot->layer(QStringLiteral("main")), QCustomPlot::limAbove);
+    plot->layer(QLatin1String(kLinesLayer))->setMode(QCPLayer::lmBuffered);
+}
+
+void ChartPanel::place(int channel, Place where)
+{
+    Graph& g = graphs_[std::size_t(channel)];
+    places_[std::size_t(channel)] = where;
+    if (where.chart < 0) {
+        g.takeOff();
+        return;
+    }
+    QCustomPlot* plot = charts_[std::size_t(where.chart)];
+    QCPAxis* axis = where.right ? plot->yAxis2 : plot->yAxis;
+    g.showOn(plot, axis);
+}
+
+QCPAxis* ChartPanel::axisOf(int channel) const
+{
+    const Place p = places_[std::size_t(channel)];
+    if (p.chart < 0)
+        return nullptr;
+    QCustomPlot* plot = charts_[std::size_t(p.chart)];
+    return p.right ? plot->yAxis2 : plot->yAxis;
+}
+
+void ChartPanel::fill(const ShownSessions& data, const std::function<void(std::size_t, std::size_t, std::size_t)>& progress)
+{
+    channels_ = int(std::min<std::size_t>(data.channels(), kChannels));
+    std::array<QVector<QCPGraphData>, kChannels> points;
+    std::size_t total = 0;
+    for (std::size_t s = 0; s < data.sessions.size(); ++s)
+        total += data.recordCount(s);
+    for (int c = 0; c < channels_; ++c)
+        points[std::size_t(c)].reserve(qsizetype(total + 2 * data.sessions.size()));
+
+    const std::size_t channels = data.channels();
+    std::vector<float> values(kBlock * channels);
+    bool sorted = true;
+    double lastKey = -std::numeric_limits<double>::infinity();
+    auto add = [&](double key, const float* v) {
+        sorted = sorted && key >= lastKey;
+        lastKey = key;
+        for (int c = 0; c < channels_; ++c)
+            points[std::size_t(c)].append(QCPGraphData(key, v ? double(v[c]) : kNaN));
+    };
+    for (std::size_t s = 0; s < data.sessions.size(); ++s) {
+        const std::size_t records = data.recordCount(s);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.sessions[s].bytes.constData());
+        for (std::size_t first = 0; first < records; first += kBlock) {
+            if (progress)
+                progress(s, first, records);
+            const std::size_t count = std::min(kBlock, records - first);
+            measure::convertRecords(data.ctx, bytes + first * 2 * data.ctx.valueCount, count, values.data());
+            for (std::size_t r = 0; r < count; ++r)
+                add(double(data.recordTime(s, first + r)), values.data() + r * channels);
+        }
+        // A pause between two sessions breaks the line: gaps at this session's end and the next
+        // one's start.
+        const SessionInfo& info = data.sessions[s].info;
+        const bool last = s + 1 == data.sessions.size();
+        if (!last && (info.startTime != 0 || info.endTime != 0 || info.startAddress != 0)) {
+            add(double(info.endTime), nullptr);
+            add(double(data.sessions[s + 1].info.startTime), nullptr);
+        }
+    }
+    for (int c = 0; c < kChannels; ++c) {
+        QVector<QCPGraphData>& p = points[std::size_t(c)];
+        // Sessions out of time order (a clock set back): keep each key's points in their order.
+        if (!sorted)
+            std::stable_sort(p.begin(), p.end(), [](const QCPGraphData& a, const QCPGraphData& b) { return a.key < b.key; });
+        graphs_[std::size_t(c)].setPoints(p, true);
+    }
+    for (int c = 0; c < kChannels; ++c) {
+        Range r;
+        kept_[std::size_t(c)] = c < channels_ && graphs_[std::size_t(c)].valueRange(r.min, r.max)
+                                    ? std::optional<Range>(r) : std::nullopt;
+    }
+    for (auto& z : zooms_)
+        z.clear();
+}
+
+void ChartPanel::clear()
+{
+    for (Graph& g : graphs_)
+        g.clear();
+    for (auto& r : kept_)
+        r.reset();
+    for (auto& z : zooms_)
+        z.clear();
+    for (QCPCurve* curve : {series4_.data(), series5_.data(), limit2_.data(), limit3_.data()})
+        curve->data()->clear();
+    for (auto& m : marks_)
+        m->data()->clear();
+    channels_ = 0;
+    replotCharts();
+}
+
+bool ChartPanel::hasData() const
+{
+    return std::any_of(graphs_.begin(), graphs_.end(), [](const Graph& g) { return !g.empty(); });
+}
+
+std::optional<ChartPanel::Range> ChartPanel::valueRange(int channel) const
+{
+    if (channel < 0 || channel >= kChannels)
+        return std::nullopt;
+    return kept_[std::size_t(channel)];
+}
+
+std::optional<ChartPanel::Range> ChartPanel::shownValues(const QCPAxis* axis, std::initializer_list<const QCPCurve*> extra) const
+{
+    std::optional<Range> result;
+    auto merge = [&result](double lo, double hi) {
+        if (!result)
+            result = Range{lo, hi};
+        result->min = std::min(result->min, lo);
+        result->max = std::max(result->max, hi);
+    };
+    for (const Graph& g : graphs_) {
+        Range r;
+        if (shows(g.series(), axis) && g.valueRange(r.min, r.max))
+            merge(r.min, r.max);
+    }
+    for (const QCPCurve* curve : extra) {
+        bool found = false;
+        if (!shows(curve, axis))
+            continue;
+        const QCPRange r = curve->getValueRange(found);
+        if (found)
+            merge(r.lower, r.upper);
+    }
+    return result;
+}
+
+void ChartPanel::setRange(QCPAxis* axis, double min, double max)
+{
+    if (!axis || std::isnan(min) || std::isnan(max) || max < min)
+        return;
+    // Equal ends make a range of zero height; the plot needs the smallest step between them.
+    if (max == min)
+        max = std::nextafter(min, std::numeric_limits<double>::infinity());
+    axis->setRange(min, max);
+}
+
+void ChartPanel::fitAxes()
+{
+    if (cursorVisible_) {
+        for (auto& m : marks_)
+            m->setVisible(false);
+    }
+    QCustomPlot* top = charts_[Top];
+    if (const auto r = shownValues(top->yAxis, {series4_}))
+        setRange(top->yAxis, std::floor(r->min) - 2, std::ceil(r->max) + 2);
+    if (const auto r = shownValues(top->yAxis2, {series5_}))
+        setRange(top->yAxis2, std::floor(r->min) - 2, std::ceil(r->max) + 2);
+    Range time;
+    if (graphs_[0].keyRange(time.min, time.max))
+        setTimeRange(time.min, time.max);
+    if (cursorVisible_) {
+        for (auto& m : marks_)
+            m->setVisible(true);
+    }
+    // Measured with the cursor lines shown again.
+    const std::array<std::pair<int, const QCPCurve*>, 2> lower{{{Middle, limit2_}, {Bottom, limit3_}}};
+    for (const auto& [id, limit] : lower) {
+        QCustomPlot* plot = charts_[std::size_t(id)];
+        if (const auto r = shownValues(plot->yAxis, {marks_[std::size_t(id)], limit}))
+            setRange(plot->yAxis, r->min - 1, r->max + 1);
+    }
+    emit rangesChanged();
+}
+
+void ChartPanel::autoScale()
+{
+    fitAxes();
+    // The limit lines span the fitted time range; the second fit counts them.
+    refreshLimitLines();
+    fitAxes();
+    chooseTimeLabels();
+    replotCharts();
+}
+
+void ChartPanel::setTimeRange(double min, double max)
+{
+    for (QCustomPlot* plot : charts_)
+        setRange(plot->xAxis, min, max);
+}
+
+ChartPanel::Range ChartPanel::timeRange() const
+{
+    const QCPRange r = charts_[Top]->xAxis->range();
+    return {r.lower, r.upper};
+}
+
+void ChartPanel::chooseTimeLabels()
+{
+    for (QCustomPlot* plot : charts_) {
+        const QCPRange r = plot->xAxis->range();
+        const timelabels::Choice choice = timelabels::choose(r.lower, r.upper);
+        if (auto ticker = plot->xAxis->ticker().dynamicCast<TimeTicker>()) {
+            ticker->setDateTimeFormat(choice.format);
+            ticker->minStep = choice.stepSeconds;
+        }
+    }
+}
+
+bool ChartPanel::wheelNotch(bool narrow)
+{
+    const Range r = timeRange();
+    const double d = (r.max - r.min) / kWheelDivisor;
+    if (!(d > 0))
+        return false;
+    if (narrow) {
+        setTimeRange(r.min + d, r.max - d);
+    } else {
+        if (r.min - d < 0)
+            return false;
+        setTimeRange(r.min - d, r.max + d);
+    }
+    chooseTimeLabels();
+    emit rangesChanged();
+    return true;
+}
+
+void ChartPanel::zoomToRect(int id, const QRect& pixels)
+{
+    QCustomPlot* plot = charts_[std::size_t(id)];
+    const QRect rect = pixels.normalized();
+    if (rect.width() < 1 || rect.height() < 1)
+        return;
+    zooms_[std::size_t(id)].push_back({plot->xAxis->range(), plot->yAxis->range(), plot->yAxis2->range()});
+    setRange(plot->xAxis, plot->xAxis->pixelToCoord(rect.left()), plot->xAxis->pixelToCoord(rect.right()));
+    for (QCPAxis* axis : {plot->yAxis, plot->yAxis2})
+        setRange(axis, axis->pixelToCoord(rect.bottom()), axis->pixelToCoord(rect.top()));
+    shareTimeRangeOf(id);
+    chooseTimeLabels();
+    emit rangesChanged();
+}
+
+bool ChartPanel::undoZoom(int id)
+{
+    auto& history = zooms_[std::size_t(id)];
+    if (history.empty())
+        return false;
+    const ZoomStep step = history.back();
+    history.pop_back();
+    QCustomPlot* plot = charts_[std::size_t(id)];
+    plot->xAxis->setRange(step.x);
+    plot->yAxis->setRange(step.y);
+    plot->yAxis2->setRange(step.y2);
+    shareTimeRangeOf(id);
+    chooseTimeLabels();
+    emit rangesChanged();
+    return true;
+}
+
+void ChartPanel::shareTimeRangeOf(int id)
+{
+    const QCPRange r = charts_[std::size_t(id)]->xAxis->range();
+    for (QCustomPlot* plot : charts_) {
+        if (plot->xAxis->range() != r)
+            plot->xAxis->setRange(r);
+    }
+}
+
+void ChartPanel::drawLimit(QCPCurve* curve, const RecordFilter::Bounds& bounds, const QCustomPlot* plot, const QColor& color)
+{
+    curve->setPen(QPen(color, 1));
+    const QCPRange x = plot->xAxis->range();
+    if (bounds.upper) {
+        curve->addData(x.lower, *bounds.upper);
+        curve->addData(x.upper, *bounds.upper);
+    }
+    if (bounds.upper && bounds.lower)
+        curve->addData(x.upper, kNaN);
+    if (bounds.lower) {
+        curve->addData(x.lower, *bounds.lower);
+        curve->addData(x.upper, *bounds.lower);
+    }
+}
+
+void ChartPanel::refreshLimitLines()
+{
+    if (!limitSource)
+        return;
+    if (const std::optional<RecordFilter> filter = limitSource())
+        refreshLimitLines(*filter);
+}
+
+void ChartPanel::refreshLimitLines(const RecordFilter& filter)
+{
+    if (!hasData())
+        return;
+    for (QCPCurve* curve : {series4_.data(), series5_.data(), limit2_.data(), limit3_.data()})
+        curve->data()->clear();
+    drawLimit(series4_, filter.channels[0], charts_[Top], sharedLimits_ ? QColor(Qt::black) : graphs_[0].color());
+    if (channels_ >= 2 && !sharedLimits_) {
+        const Place p = places_[1];
+        if (p.chart == Middle)
+            drawLimit(limit2_, filter.channels[1], charts_[Middle], graphs_[1].color());
+        else if (p.chart == Top && p.right)
+            drawLimit(series5_, filter.channels[1], charts_[Top], graphs_[1].color());
+    }
+    if (channels_ >= 3 && places_[2].chart == Bottom)
+        drawLimit(limit3_, filter.channels[2], charts_[Bottom], graphs_[2].color());
+}
+
+void ChartPanel::setLimitsVisible(bool visible)
+{
+    limitsVisible_ = visible;
+    for (QCPCurve* curve : {series4_.data(), series5_.data(), limit2_.data(), limit3_.data()})
+        curve->setVisible(visible);
+}
+
+void ChartPanel::setCursorVisible(bool visible)
+{
+    cursorVisible_ = visible;
+    for (auto& m : marks_)
+        m->setVisible(visible);
+}
+
+void ChartPanel::drawCursorLines(int x)
+{
+    if (!cursorVisible_)
+        return;
+    for (int id = 0; id < kCharts; ++id) {
+        QCustomPlot* plot = charts_[std::size_t(id)];
+        QCPCurve* mark = marks_[std::size_t(id)];
+        const double t = plot->xAxis->pixelToCoord(x);
+        const QCPRange y = plot->yAxis->range();
+        mark->data()->clear();
+        mark->addData(t, y.lower);
+        mark->addData(t, y.upper);
+    }
+}
+
+std::optional<double> ChartPanel::valueAt(int channel, double time) const
+{
+    if (channel < 0 || channel >= channels_)
+        return std::nullopt;
+    const Graph& g = graphs_[std::size_t(channel)];
+    Range keys;
+    if (!g.keyRange(keys.min, keys.max) || time < keys.min || time > keys.max)
+        return std::nullopt;
+    const QSharedPointer<QCPGraphDataContainer> data = g.data();
+    for (auto it = data->findBegin(time, false); it != data->constEnd(); ++it) {
+        if (!std::isnan(it->value))
+            return it->value;
+    }
+    return std::nullopt;
+}
+
+void ChartPanel::replotCharts()
+{
+    for (QCustomPlot* plot : charts_) {
+        if (plot->isVisible())
+            plot->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void ChartPanel::replotLines()
+{
+    for (QCustomPlot* plot : charts_) {
+        if (plot->isVisible())
+            plot->layer(QLatin1String(kLinesLayer))->replot();
+    }
+}

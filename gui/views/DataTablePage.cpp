@@ -1,0 +1,80 @@
+#include "gui/views/DataTablePage.h"
+
+#include "core/text/MessageSeam.h"
+#include "gui/app/TMainForm.h"
+#include "gui/monitor/MainFormUi.h"
+#include "gui/views/FilterControls.h"
+#include "gui/views/NumberKeyFilter.h"
+
+#include <QLocale>
+
+namespace {
+
+// The gauge moves once per block of records at most.
+constexpr std::size_t kProgressBlock = 1 << 16;
+
+} // namespace
+
+DataTablePage::DataTablePage(TMainForm& window, QObject* parent)
+    : QObject(parent), window_(window), model_(window.dictionary())
+{
+    Ui::TMainForm* ui = window_.ui();
+    ui->dataTable->setModel(&model_);
+    for (QLineEdit* edit : {ui->FilterYMax, ui->FilterYMin, ui->FilterYMax2, ui->FilterYMin2, ui->FilterYMax3, ui->FilterYMin3})
+        NumberKeyFilter::install(edit);
+    connect(ui->Button13, &QPushButton::clicked, this, [this] { applyFilter(); });
+    connect(ui->Button14, &QPushButton::clicked, this, &DataTablePage::cancelFilter);
+}
+
+void DataTablePage::showSessions(ShownSessions data, const QString& ptUnit)
+{
+    ptUnit_ = ptUnit;
+    model_.setSessions(std::move(data), window_.pressureSymbol(), ptUnit_, DataTableModel::HeaderStyle::Built);
+    setColumnWidths();
+}
+
+void DataTablePage::clear()
+{
+    model_.clear();
+}
+
+DataTablePage::ApplyResult DataTablePage::applyFilter()
+{
+    const ShownSessions& data = model_.sessions();
+    const std::optional<RecordFilter> filter = filtercontrols::read(*window_.ui(), data.channels());
+    if (!filter || filter->empty())
+        return ApplyResult::Nothing;
+    if (filter->inverted()) {
+        window_.messages().information(window_.dictionary().error_table_filter);
+        return ApplyResult::Refused;
+    }
+    const QString text = window_.dictionary().filtering_session + QLatin1Char(' ');
+    std::size_t reported = 0;
+    RecordFilter::Kept kept = filter->apply(data, [&](std::size_t s, std::size_t done, std::size_t total) {
+        if (done != 0 && done != total && done - reported < kProgressBlock)
+            return;
+        reported = done;
+        window_.showProgress(0, qint64(total), qint64(done), text + QLocale().toString(data.sessions[s].number));
+    });
+    window_.showProgress(0, 100, 0, QString());
+    // The filtered table names the pressure column its own way.
+    model_.setSessions(ShownSessions(data), window_.pressureSymbol(), ptUnit_, DataTableModel::HeaderStyle::Filtered);
+    model_.setKept(std::move(kept));
+    setColumnWidths();
+    return ApplyResult::Filtered;
+}
+
+void DataTablePage::cancelFilter()
+{
+    model_.setSessions(ShownSessions(model_.sessions()), window_.pressureSymbol(), ptUnit_,
+                       DataTableModel::HeaderStyle::Cancelled);
+    setColumnWidths();
+}
+
+void DataTablePage::setColumnWidths()
+{
+    QTableView* view = window_.ui()->dataTable;
+    const int defaultWidth = view->horizontalHeader()->defaultSectionSize();
+    for (int column = 0; column < model_.columnCount(); ++column)
+        view->setColumnWidth(column, model_.isTimeColumn(column) ? DataTableModel::kTimeColumnWidth : defaultWidth);
+}

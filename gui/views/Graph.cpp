@@ -1,0 +1,87 @@
+#include "gui/views/Graph.h"
+
+#include <cmath>
+#include <limits>
+
+Graph::Graph() : data_(QSharedPointer<QCPGraphDataContainer>::create())
+{
+}
+
+Graph::~Graph()
+{
+    takeOff();
+}
+
+void Graph::setPoints(const QVector<QCPGraphData>& points, bool sorted)
+{
+    data_->set(points, sorted);
+}
+
+void Graph::append(double key, double value)
+{
+    data_->add(QCPGraphData(key, value));
+}
+
+void Graph::appendGap(double key)
+{
+    append(key, std::numeric_limits<double>::quiet_NaN());
+}
+
+void Graph::showOn(QCustomPlot* plot, QCPAxis* valueAxis)
+{
+    takeOff();
+    if (!plot || !valueAxis)
+        return;
+    QCPGraph* series = plot->addGraph(plot->xAxis, valueAxis);
+    series->setData(data_);
+    series->setPen(QPen(color_, 1));
+    series->setName(title_);
+    series->setAdaptiveSampling(true);
+    series->setLineStyle(QCPGraph::lsLine);
+    series_ = series;
+}
+
+void Graph::takeOff()
+{
+    if (series_) {
+        if (QCustomPlot* plot = series_->parentPlot())
+            plot->removeGraph(series_);
+    }
+    series_ = nullptr;
+}
+
+void Graph::setColor(const QColor& color)
+{
+    color_ = color;
+    if (series_)
+        series_->setPen(QPen(color_, 1));
+}
+
+void Graph::setTitle(const QString& title)
+{
+    title_ = title;
+    if (series_)
+        series_->setName(title);
+}
+
+bool Graph::valueRange(double& min, double& max) const
+{
+    bool found = false;
+    const QCPRange range = data_->valueRange(found);
+    if (found) {
+        min = range.lower;
+        max = range.upper;
+    }
+    return found;
+}
+
+bool Graph::keyRange(double& min, double& max) const
+{
+    bool found = false;
+    const QCPRange range = data_->keyRange(found);
+    if (found) {
+        min = range.lower;
+        max = range.upper;
+    }
+    return found;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Which labels the date-time axis of a chart shows for its visible span: seconds under a quarter
+// of an hour, minutes up to six hours, hours up to a day or five days, whole days beyond.
+#include <QString>
+
+namespace timelabels {
+
+struct Choice
+{
+    QString format;     // QDateTime format of the tick labels
+    double stepSeconds; // smallest distance between two ticks
+};
+
+// `minKey`, `maxKey`: the bottom axis range in clock seconds. At a shared boundary the longer
+// span's labels win (exactly 15 minutes shows minutes, exactly 5 days shows days).
+Choice choose(double minKey, double maxKey);
+
+} // namespace timelabels

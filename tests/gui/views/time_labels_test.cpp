@@ -1,0 +1,42 @@
+#include "gui/views/TimeLabels.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kDay = 86400;
+// A midnight, so "same day" depends only on the offsets below.
+constexpr double kMidnight = 19737 * kDay;
+
+struct Case
+{
+    const char* name;
+    double from; // seconds after kMidnight
+    double span; // seconds
+    const char* format;
+    double step;
+};
+
+} // namespace
+
+TEST(TimeLabels, SpanBoundaries)
+{
+    const Case cases[] = {
+        {"under 15 minutes", 3600, 899, "hh:mm:ss", 1},
+        {"exactly 15 minutes", 3600, 900, "hh:mm", 60},
+        {"6 hours less a second", 0, 6 * 3600 - 1, "hh:mm", 60},
+        {"exactly 6 hours, one day", 3600, 6 * 3600, "hh ч", 3600},
+        {"10 hours within one day", 3600, 10 * 3600, "hh ч", 3600},
+        {"10 hours across midnight", 20 * 3600, 10 * 3600, "dd-MMM hh ч", 3600},
+        {"exactly 1 day", 0, kDay, "dd-MMM hh ч", 3600},
+        {"5 days less a second", 0, 5 * kDay - 1, "dd-MMM hh ч", 3600},
+        {"exactly 5 days", 0, 5 * kDay, "dd-MMM", kDay},
+        {"a month", 0, 31 * kDay, "dd-MMM", kDay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const timelabels::Choice choice = timelabels::choose(kMidnight + c.from, kMidnight + c.from + c.span);
+        EXPECT_EQ(choice.format, QString::fromUtf8(c.format));
+        EXPECT_EQ(choice.stepSeconds, c.step);
+    }
+}
