@@ -11,6 +11,7 @@
 #include "gui/monitor/DownloadAction.h"
 #include "gui/monitor/EraseAction.h"
 #include "gui/monitor/MainFormUi.h"
+#include "gui/monitor/OnlineMode.h"
 #include "gui/monitor/SessionSummaryTable.h"
 #include "sim/DemoLogger.h"
 #include "sim/VirtualHidBackend.h"
@@ -64,9 +65,12 @@ AppController::AppController(TMainForm& window, Backend backend, const QString& 
     download_ = std::make_unique<DownloadAction>(*dorvat_, store_, window_, *summary_, *activity_, *cancel_);
     erase_ = std::make_unique<EraseAction>(*dorvat_, window_, *monitor_, *activity_);
     files_ = std::make_unique<DataFileActions>(*dorvat_, store_, window_, *monitor_, *summary_, *activity_);
+    online_ = std::make_unique<OnlineMode>(*dorvat_, window_);
 
     connect(download_.get(), &DownloadAction::sessionsDownloaded, this, &AppController::sessionsDownloaded);
     connect(download_.get(), &DownloadAction::sessionsDownloaded, this, &AppController::sessionsLoaded);
+    connect(download_.get(), &DownloadAction::sessionsDownloaded, online_.get(), &OnlineMode::restartRows);
+    connect(monitor_.get(), &ConnectionMonitor::onlineTick, online_.get(), &OnlineMode::sampleIfDue);
     connect(files_.get(), &DataFileActions::fileOpened, this, &AppController::sessionsLoaded);
     connect(activity_.get(), &DeviceActivity::operationChanged, this, &AppController::operationChanged);
     wireTimer();
@@ -102,6 +106,7 @@ void AppController::wireActions()
     connect(ui->Erase, &QAction::triggered, this, &AppController::eraseLoggerMemory);
     connect(ui->N12, &QAction::triggered, this, &AppController::saveDataFile);
     connect(ui->m_openfile, &QAction::triggered, this, &AppController::openDataFile);
+    connect(ui->m_online, &QAction::triggered, online_.get(), &OnlineMode::switchOnline);
 }
 
 void AppController::operationChanged(bool running)

@@ -17,6 +17,7 @@ class DownloadAction;
 class Dorvat;
 class EraseAction;
 class HidBackend;
+class OnlineMode;
 class SessionSummaryTable;
 class TMainForm;
 class VirtualLogger;
@@ -39,6 +40,7 @@ public:
     SessionStore& sessions() { return store_; }
     DeviceActivity& activity() { return *activity_; }
     CancelControl& cancelControl() { return *cancel_; }
+    OnlineMode& online() { return *online_; }
     // The demo's virtual logger; null otherwise.
     const std::shared_ptr<VirtualLogger>& demoLogger() const { return demoLogger_; }
 
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<DownloadAction> download_;
     std::unique_ptr<EraseAction> erase_;
     std::unique_ptr<DataFileActions> files_;
+    std::unique_ptr<OnlineMode> online_;
     // Timer1 state around an exchange.
     bool timerWasActive_ = false;
 };
