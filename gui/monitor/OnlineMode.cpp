@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kCellPadding = 10;
+
 LiveChartSink& nullSink()
 {
     static LiveChartSink sink;
@@ -162,7 +164,12 @@ void OnlineMode::writeRow(const float* values, int channels)
 
     const int row = ++rows_;
     table->setRowCount(row + 1);
-    setCell(table, row, 0, dateTimeText(dorvat_.loggerClock));
+    const QString time = dateTimeText(dorvat_.loggerClock);
+    setCell(table, row, 0, time);
+    // The window's font may be wider than the column was laid out for: the time must stay legible.
+    const int needed = table->fontMetrics().horizontalAdvance(time) + kCellPadding;
+    if (table->columnWidth(0) < needed)
+        table->setColumnWidth(0, needed);
     for (int c = 1; c < columns; ++c)
         setCell(table, row, c, c - 1 < channels ? onlineValueText(values[c - 1]) : QString());
     table->selectRow(row);

@@ -281,3 +281,16 @@ TEST(OnlineCaptions, ValueText)
     EXPECT_EQ(onlineValueText(-0.004), QStringLiteral("-0,00"));
     EXPECT_TRUE(onlineValueText(qQNaN()).isEmpty());
 }
+
+TEST(OnlineMode, TimeColumnWidensToItsText)
+{
+    OnlineRig rig;
+    QFont font = rig.table()->font();
+    font.setPointSize(20);
+    rig.table()->setFont(font);
+    for (int s = 0; s < 10; ++s)
+        rig.second();
+    ASSERT_EQ(rig.controller.online().rowCount(), 1);
+    EXPECT_GE(rig.table()->columnWidth(0), rig.table()->fontMetrics().horizontalAdvance(rig.cell(1, 0)));
+    EXPECT_GE(rig.table()->columnWidth(0), 109);
+}
