@@ -12,7 +12,6 @@
 
 #include <QPalette>
 #include <array>
-#include <vector>
 
 namespace {
 
