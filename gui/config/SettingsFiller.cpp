@@ -10,6 +10,7 @@
 #include "gui/config/SettingsGrid.h"
 #include "gui/config/SettingsLayout.h"
 #include "gui/config/SettingsTexts.h"
+#include "gui/config/ViolationRows.h"
 #include "gui/monitor/DateTimeText.h"
 
 #include <QTableWidget>
@@ -24,15 +25,7 @@ const QStringList kLimitRows{QStringLiteral("lhi"), QStringLiteral("thi"), QStri
 
 void setInfo(QTableWidget& table, int row, int column, const QString& text)
 {
-    if (row >= table.rowCount())
-        return;
-    QTableWidgetItem* item = table.item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        table.setItem(row, column, item);
-    }
-    item->setText(text);
+    setInfoCell(table, row, column, text);
 }
 
 } // namespace
@@ -109,30 +102,7 @@ void SettingsFiller::fillInfoTable()
 
 void SettingsFiller::fillViolations()
 {
-    struct Mark
-    {
-        int bit;
-        QString caption;
-    };
-    QList<Mark> marks;
-    if (dorvat_.alarmVariantT) {
-        marks = {{3, d_.ViolaOfHigh}, {2, d_.ViolaOfLow}};
-    } else if (dorvat_.alarmVariant2Pt) {
-        marks = {{3, d_.ViolaOfHigh + QStringLiteral(" 1")}, {2, d_.ViolaOfLow + QStringLiteral(" 1")},
-                 {5, d_.ViolaOfHigh + QStringLiteral(" 2")}, {4, d_.ViolaOfLow + QStringLiteral(" 2")}};
-    } else if (dorvat_.alarmVariantRHT) {
-        // The logger's own captions: a Latin T for the high mark, a Cyrillic one for the low.
-        marks = {{3, d_.ViolaOfHigh + QStringLiteral(" T")}, {2, d_.ViolaOfLow + QStringLiteral(" Т")},
-                 {5, d_.ViolaOfHigh + QStringLiteral(" RH")}, {4, d_.ViolaOfLow + QStringLiteral(" RH")}};
-    }
-    const std::uint8_t flags = dorvat_.alarmVariantRHT ? field::get(dorvat_.configRHT, cfg::c::alarmFlags)
-                                                       : field::get(dorvat_.configT, cfg::b::alarmFlags);
-    for (int i = 0; i < 4; ++i) {
-        const int row = settingslayout::kFirstViolationRow + i;
-        const bool set = i < marks.size() && (flags >> marks[i].bit & 1);
-        setInfo(infoTable_, row, 1, set ? marks[i].caption : QString());
-        setInfo(infoTable_, row, 2, set ? d_.YES : QString());
-    }
+    showViolationRows(dorvat_, d_, infoTable_);
 }
 
 void SettingsFiller::fillLimits()

@@ -12,6 +12,7 @@
 #include "gui/monitor/DownloadAction.h"
 #include "gui/monitor/EraseAction.h"
 #include "gui/monitor/MainFormUi.h"
+#include "gui/monitor/OnlineMode.h"
 #include "gui/monitor/SessionSummaryTable.h"
 #include "gui/views/DataViews.h"
 #include "sim/DemoLogger.h"
@@ -62,9 +63,12 @@ AppController::AppController(TMainForm& window, Backend backend, const QString& 
     erase_ = std::make_unique<EraseAction>(*dorvat_, window_, *monitor_, *activity_);
     files_ = std::make_unique<DataFileActions>(*dorvat_, store_, window_, *monitor_, *summary_, *activity_);
     workbookExport_ = std::make_unique<WorkbookExportAction>(*dorvat_, store_, window_, *activity_, *cancel_);
+    online_ = std::make_unique<OnlineMode>(*dorvat_, window_);
 
     connect(download_.get(), &DownloadAction::sessionsDownloaded, this, &AppController::sessionsDownloaded);
     connect(download_.get(), &DownloadAction::sessionsDownloaded, this, &AppController::sessionsLoaded);
+    connect(download_.get(), &DownloadAction::sessionsDownloaded, online_.get(), &OnlineMode::restartRows);
+    connect(monitor_.get(), &ConnectionMonitor::onlineTick, online_.get(), &OnlineMode::sampleIfDue);
     connect(files_.get(), &DataFileActions::fileOpened, this, &AppController::sessionsLoaded);
     connect(activity_.get(), &DeviceActivity::operationChanged, this, &AppController::operationChanged);
     wireViews();
@@ -113,6 +117,7 @@ void AppController::wireActions()
     connect(ui->N12, &QAction::triggered, this, &AppController::saveDataFile);
     connect(ui->m_openfile, &QAction::triggered, this, &AppController::openDataFile);
     connect(ui->N14, &QAction::triggered, this, &AppController::exportWorkbook);
+    connect(ui->m_online, &QAction::triggered, online_.get(), &OnlineMode::switchOnline);
 }
 
 void AppController::operationChanged(bool running)

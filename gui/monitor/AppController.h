@@ -18,6 +18,7 @@ class DownloadAction;
 class Dorvat;
 class EraseAction;
 class HidBackend;
+class OnlineMode;
 class SessionSummaryTable;
 class TMainForm;
 class VirtualLogger;
@@ -43,6 +44,7 @@ public:
     CancelControl& cancelControl() { return *cancel_; }
     // The data table, the charts and the per-model set-up.
     DataViews& views() { return *views_; }
+    OnlineMode& online() { return *online_; }
     // The demo's virtual logger; null otherwise.
     const std::shared_ptr<VirtualLogger>& demoLogger() const { return demoLogger_; }
 
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<DataFileActions> files_;
     std::unique_ptr<WorkbookExportAction> workbookExport_;
     std::unique_ptr<DataViews> views_;
+    std::unique_ptr<OnlineMode> online_;
     // Timer1 state around an exchange.
     bool timerWasActive_ = false;
 };

@@ -1,0 +1,190 @@
+#include "gui/monitor/OnlineMode.h"
+
+#include "core/device/Dorvat.h"
+#include "core/measure/ChannelLabels.h"
+#include "core/measure/Conversions.h"
+#include "gui/app/TMainForm.h"
+#include "gui/config/ViolationRows.h"
+#include "gui/monitor/DateTimeText.h"
+#include "gui/monitor/LiveChartSink.h"
+#include "gui/monitor/MainFormUi.h"
+#include "gui/monitor/OnlineCaptions.h"
+
+#include <QPalette>
+#include <array>
+
+namespace {
+
+constexpr int kCellPadding = 10;
+
+LiveChartSink& nullSink()
+{
+    static LiveChartSink sink;
+    return sink;
+}
+
+void setCell(QTableWidget* table, int row, int column, const QString& text)
+{
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        table->setItem(row, column, item);
+    }
+    item->setText(text);
+}
+
+// Channels whose lines are broken when the mode starts: every channel the model draws.
+int chartChannels(std::uint8_t typeCode)
+{
+    switch (typeCode) {
+    case 1:
+        return 1;
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+        return 2;
+    case 9:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+OnlineMode::OnlineMode(Dorvat& dorvat, TMainForm& window, QObject* parent)
+    : QObject(parent), dorvat_(dorvat), window_(window), sink_(&nullSink())
+{
+}
+
+void OnlineMode::setChartSink(LiveChartSink* sink)
+{
+    sink_ = sink ? sink : &nullSink();
+}
+
+bool OnlineMode::sampleDue(const Dorvat& dorvat)
+{
+    if (dorvat.loggerState != Dorvat::StateOn || dorvat.period == 0)
+        return false;
+    const std::int64_t since = static_cast<std::int64_t>(dorvat.loggerClock)
+                               - field::get(dorvat.config, cfg::lastStart);
+    return since >= 0 && since % dorvat.period == 0;
+}
+
+void OnlineMode::switchOnline(bool on)
+{
+    if (!on)
+        return; // the next tick empties the labels
+    Ui::TMainForm* ui = window_.ui();
+    const std::array<QLabel*, 3> labels{ui->labch1, ui->labch2, ui->labch3};
+    for (int c = 0; c < 3; ++c) {
+        QPalette palette = labels[c]->palette();
+        palette.setColor(QPalette::WindowText, sink_->seriesColor(c));
+        labels[c]->setPalette(palette);
+    }
+    if (dorvat_.loggerState != Dorvat::StateOn || !sink_->hasDownloadedCurve())
+        return;
+    for (int c = 0; c < chartChannels(dorvat_.typeCode); ++c)
+        sink_->appendGap(c, dorvat_.loggerClock);
+}
+
+void OnlineMode::sampleIfDue()
+{
+    if (window_.ui()->m_online->isChecked() && sampleDue(dorvat_))
+        takeOnlineSample();
+}
+
+void OnlineMode::takeOnlineSample()
+{
+    if (dorvat_.alarmVariantT || dorvat_.alarmVariant2Pt || dorvat_.alarmVariantRHT) {
+        if (!readAlarmFlags()) {
+            dorvat_.connected = false;
+            return;
+        }
+        showViolationRows(dorvat_, window_.dictionary(), *window_.ui()->infoTable);
+    }
+    if (dorvat_.readCurrent() != IoStatus::Ok) {
+        dorvat_.connected = false;
+        return;
+    }
+
+    const measure::ModelContext ctx = measure::makeModelContext(
+        dorvat_.typeCode, dorvat_.idFlags, dorvat_.channelCount, dorvat_.valueCount, dorvat_.adjustmentImage());
+    std::array<std::uint16_t, Dorvat::kMaxValues> raw{};
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        raw[i] = static_cast<std::uint16_t>(dorvat_.currentRaw[i]);
+    const std::size_t valueCount = std::min<std::size_t>(dorvat_.valueCount, raw.size());
+    std::array<float, measure::kMaxChannels> values{};
+    const int channels = static_cast<int>(std::min(measure::outputChannels(ctx), values.size()));
+    measure::convertRecord(ctx, std::span(raw.data(), valueCount), std::span(values.data(), channels));
+
+    for (int c = 0; c < channels; ++c)
+        sink_->appendPoint(c, dorvat_.loggerClock, values[static_cast<std::size_t>(c)]);
+    writeRow(values.data(), channels);
+    writeLabels(values.data(), channels);
+    sink_->afterSample(window_.ui()->AZonline->isChecked());
+}
+
+void OnlineMode::restartRows()
+{
+    rows_ = 0;
+}
+
+bool OnlineMode::readAlarmFlags()
+{
+    // A read that breaks off part-way must not leave a half-filled configuration behind.
+    const cfg::ImageA config = dorvat_.config;
+    const cfg::ImageB configT = dorvat_.configT;
+    const cfg::ImageC configRHT = dorvat_.configRHT;
+    const cfg::ImageD configDelay = dorvat_.configDelay;
+    const std::uint32_t period = dorvat_.period;
+    if (dorvat_.readConfig() == IoStatus::Ok)
+        return true;
+    dorvat_.config = config;
+    dorvat_.configT = configT;
+    dorvat_.configRHT = configRHT;
+    dorvat_.configDelay = configDelay;
+    dorvat_.period = period;
+    return false;
+}
+
+void OnlineMode::writeRow(const float* values, int channels)
+{
+    QTableWidget* table = window_.ui()->onlineTable;
+    const QList<OnlineCaption> captions = onlineCaptions(
+        dorvat_.typeCode, window_.dictionary(), window_.pressureSymbol(),
+        measure::ptUnitText(dorvat_.adjustmentImage(6)));
+    const int columns = table->columnCount();
+    setCell(table, 0, 0, window_.dictionary()._time);
+    for (int c = 1; c < columns; ++c)
+        setCell(table, 0, c, c - 1 < captions.size() ? captions[c - 1].column : QString());
+
+    const int row = ++rows_;
+    table->setRowCount(row + 1);
+    const QString time = dateTimeText(dorvat_.loggerClock);
+    setCell(table, row, 0, time);
+    // The window's font may be wider than the column was laid out for: the time must stay legible.
+    const int needed = table->fontMetrics().horizontalAdvance(time) + kCellPadding;
+    if (table->columnWidth(0) < needed)
+        table->setColumnWidth(0, needed);
+    for (int c = 1; c < columns; ++c)
+        setCell(table, row, c, c - 1 < channels ? onlineValueText(values[c - 1]) : QString());
+    table->selectRow(row);
+}
+
+void OnlineMode::writeLabels(const float* values, int channels)
+{
+    Ui::TMainForm* ui = window_.ui();
+    const QList<OnlineCaption> captions = onlineCaptions(
+        dorvat_.typeCode, window_.dictionary(), window_.pressureSymbol(),
+        measure::ptUnitText(dorvat_.adjustmentImage(6)));
+    const std::array<QLabel*, 3> labels{ui->labch1, ui->labch2, ui->labch3};
+    for (int c = 0; c < 3; ++c) {
+        const bool shown = c < channels && c < captions.size();
+        const QString value = shown ? onlineValueText(values[c]) : QString();
+        labels[c]->setText(value.isEmpty() ? QString()
+                                            : captions[c].labelBefore + value + captions[c].labelAfter);
+    }
+}
