@@ -1,6 +1,7 @@
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/DorvatApplication.h"
+#include "gui/app/PageLinks.h"
 #include "gui/calibration/CalibrationPages.h"
 #include "gui/config/SettingsWiring.h"
 #include "gui/monitor/AppController.h"
@@ -31,8 +32,9 @@ int main(int argc, char** argv)
     // Declared after the windows: it lets go of the main window before the window goes.
     AppController controller(windows.mainForm(), *settings);
     SettingsPage& settingsPage = attachSettingsPage(controller);
-    attachCalibrationPages(controller, &settingsPage);
-    reports::attachReportPage(controller);
+    CalibrationPages& calibration = attachCalibrationPages(controller, &settingsPage);
+    reports::ReportPage& report = reports::attachReportPage(controller);
+    linkPages(controller, calibration, report);
     if (!settings->dataFile.isEmpty())
         QTimer::singleShot(0, &controller, [&controller, &settings] { controller.openDataFileAt(settings->dataFile); });
     return app.exec();

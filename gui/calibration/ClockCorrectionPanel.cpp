@@ -7,7 +7,7 @@
 #include "gui/app/TMainForm.h"
 #include "gui/calibration/CalibrationLink.h"
 #include "gui/calibration/FactoryMessages.h"
-#include "gui/calibration/NumberKeyFilter.h"
+#include "gui/views/NumberKeyFilter.h"
 #include "gui/monitor/MainFormUi.h"
 
 ClockCorrectionPanel::ClockCorrectionPanel(TMainForm& window, CalibrationLink& link, QObject* parent)

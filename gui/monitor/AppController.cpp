@@ -85,6 +85,7 @@ AppController::~AppController()
 void AppController::wireViews()
 {
     views_ = std::make_unique<DataViews>(window_, *dorvat_, store_);
+    online_->setChartSink(&views_->liveSink());
     // The views rebuild before anyone else hears of the new sessions (the report reads them).
     connect(this, &AppController::sessionsLoaded, views_.get(), &DataViews::sessionsLoaded);
     connect(monitor_.get(), &ConnectionMonitor::dataCleared, views_.get(), &DataViews::clearViews);

@@ -1,5 +1,7 @@
 #include "gui/views/DataViews.h"
 
+#include "gui/views/LiveChartAdapter.h"
+
 #include "core/device/Dorvat.h"
 #include "core/device/ModelCode.h"
 #include "core/measure/ChannelLabels.h"
@@ -39,6 +41,7 @@ DataViews::DataViews(TMainForm& window, Dorvat& dorvat, SessionStore& store, QOb
     table_ = std::make_unique<DataTablePage>(window_);
     modelViews_ = std::make_unique<ModelViews>(window_, dorvat_, *charts_, *side_);
     mouse_ = std::make_unique<ChartMouse>(*charts_, *side_, *window_.timer2());
+    live_ = std::make_unique<LiveChartAdapter>(*charts_);
     charts_->limitSource = [this] { return filtercontrols::readBounds(*window_.ui()); };
     mouse_->afterMove = [this] { charts_->refreshLimitLines(); };
     mouse_->contextMenu = [this](QCustomPlot* chart, const QPoint& at) { showPictureMenu(chart, at); };
@@ -47,6 +50,11 @@ DataViews::DataViews(TMainForm& window, Dorvat& dorvat, SessionStore& store, QOb
 }
 
 DataViews::~DataViews() = default;
+
+LiveChartSink& DataViews::liveSink()
+{
+    return *live_;
+}
 
 void DataViews::wireControls()
 {

@@ -14,6 +14,8 @@
 
 class ChartMouse;
 class ChartSidePanel;
+class LiveChartAdapter;
+struct LiveChartSink;
 class DataTablePage;
 class Dorvat;
 class ModelViews;
@@ -34,6 +36,8 @@ public:
     DataTablePage& table() { return *table_; }
     ModelViews& modelViews() { return *modelViews_; }
     ChartMouse& mouse() { return *mouse_; }
+    // Where the online mode appends its live points.
+    LiveChartSink& liveSink();
 
     // Smallest and largest value of channel 1 (0) or 2 (1) after the last chart build; nothing
     // before one, for a channel the model lacks, and for channel 2 of a "T" logger.
@@ -74,5 +78,6 @@ private:
     std::unique_ptr<DataTablePage> table_;
     std::unique_ptr<ModelViews> modelViews_;
     std::unique_ptr<ChartMouse> mouse_;
+    std::unique_ptr<LiveChartAdapter> live_;
     bool rebuilding_ = false;
 };
