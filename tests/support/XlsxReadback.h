@@ -12,7 +12,7 @@ struct XlsxCell
     Kind kind = Kind::Empty;
     QString text;      // Text
     double number = 0; // Number
-    QDateTime date;    // Date, to the second, no zone (UTC spec)
+    QDateTime date;    // Date, to the second, no zone (held as Qt::UTC)
     QString format;    // the cell's number format
 };
 
