@@ -2,6 +2,7 @@
 // with the main window shown offscreen: Timer1 stopped and restarted around every exchange, events
 // processed before every chunk, the gauge and the session list updated. Beside it the headless
 // download of the same memory, so the window's cost per exchange can be read against the core's.
+#include "bench/GuiBenchMain.h"
 #include "core/device/Dorvat.h"
 #include "core/device/PauseSeam.h"
 #include "core/measure/SessionDownload.h"
@@ -112,11 +113,5 @@ BENCHMARK(BM_CoreDownload)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

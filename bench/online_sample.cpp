@@ -1,6 +1,7 @@
 // One online sample with a full memory already on the chart: the readCurrent exchange with the
 // virtual logger, the conversion, the new table row and labels, the point appended to a series of
 // 524 288 points, the rescale and the replot. The live points must keep up with a 1 s tick.
+#include "bench/GuiBenchMain.h"
 #include "core/device/Dorvat.h"
 #include "gui/app/AppSettings.h"
 #include "gui/app/TMainForm.h"
@@ -81,11 +82,5 @@ BENCHMARK(BM_OnlineSampleFullChart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

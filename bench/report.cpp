@@ -1,6 +1,7 @@
 // The report of a full logger memory (524 288 records of a "T" logger): ready in the preview with
 // about 1 000 records listed, and the worst case with every record listed, opened in the preview
 // and written to PDF. Peak memory of the process is reported as "peak_MB".
+#include "bench/GuiBenchMain.h"
 #include "core/device/Dorvat.h"
 #include "core/device/ModelCode.h"
 #include "core/measure/SessionStore.h"
@@ -127,11 +128,5 @@ BENCHMARK(BM_WorstCasePdf)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

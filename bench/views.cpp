@@ -1,6 +1,7 @@
 // The data views with a full logger memory held: opening a 1 MiB data file until the session
 // list, the table and the charts are shown; a wheel notch and a cursor move on Chart1; a value
 // filter over every record; the jump to the table's last row; and the peak resident memory.
+#include "bench/GuiBenchMain.h"
 #include "core/device/Dorvat.h"
 #include "core/files/DataFileWriter.h"
 #include "core/files/DeviceFileMapping.h"
@@ -203,11 +204,5 @@ BENCHMARK(BM_ScrollToLastRow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }
