@@ -34,7 +34,12 @@ void freezeHeaderRow(QTableWidget& grid)
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setFixedHeight(grid.verticalHeader()->defaultSectionSize() + 2);
     QAbstractItemModel* model = grid.model();
-    const auto sync = [&grid] { syncHeader(grid); };
+    // The grid's own model lives as its child and still signals while the grid is being torn
+    // down; by then the grid is no table any more, which the cast sees.
+    const auto sync = [model] {
+        if (auto* table = qobject_cast<QTableWidget*>(model->parent()))
+            syncHeader(*table);
+    };
     QObject::connect(model, &QAbstractItemModel::dataChanged, &grid, sync);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, &grid, sync);
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, &grid, sync);
