@@ -89,10 +89,22 @@ void OutputParameters::saveChanges()
     out.outputLow = *outputLow;
     out.outputHigh = *outputHigh;
     const QString symbol = ui->edSymbol->text().isEmpty() ? kDefaultSymbol : ui->edSymbol->text();
+    writeBlock([&out](std::vector<std::uint8_t>& image) { calib::writePtOutput(image, out); }, symbol);
+}
+
+void OutputParameters::resetToDefaults()
+{
+    if (!canWrite())
+        return;
+    writeBlock([](std::vector<std::uint8_t>& image) { calib::resetPtBlock(image); }, kDefaultSymbol);
+}
+
+void OutputParameters::writeBlock(const std::function<void(std::vector<std::uint8_t>&)>& edit, const QString& symbol)
+{
     bool written = false;
     const bool ran = link_.run([&] {
         std::vector<std::uint8_t> image = link_.imageCopy();
-        calib::writePtOutput(image, out);
+        edit(image);
         written = link_.writeImage(image);
     });
     if (!ran)
@@ -102,25 +114,6 @@ void OutputParameters::saveChanges()
         return;
     }
     finish(symbol);
-}
-
-void OutputParameters::resetToDefaults()
-{
-    if (!canWrite())
-        return;
-    bool written = false;
-    const bool ran = link_.run([&] {
-        std::vector<std::uint8_t> image = link_.imageCopy();
-        calib::resetPtBlock(image);
-        written = link_.writeImage(image);
-    });
-    if (!ran)
-        return;
-    if (!written) {
-        window_.messages().error(window_.dictionary().adj_write_failed);
-        return;
-    }
-    finish(kDefaultSymbol);
 }
 
 void OutputParameters::finish(const QString& symbol)

@@ -2,7 +2,9 @@
 // The logic of the output-parameters window TpUserForm ("PT"): name, unit, output range and
 // pressure symbol, written into the logger's block and report.ini.
 #include <QObject>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class CalibrationLink;
 class TMainForm;
@@ -36,6 +38,8 @@ protected:
 private:
     bool canWrite();
     void finish(const QString& symbol);
+    // Edits a copy of the held block, seals and writes it; on success `finish(symbol)`.
+    void writeBlock(const std::function<void(std::vector<std::uint8_t>&)>& edit, const QString& symbol);
 
     TMainForm& window_;
     TpUserForm& form_;

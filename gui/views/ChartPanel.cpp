@@ -12,8 +12,6 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Records converted per block while the series fill.
-constexpr std::size_t kBlock = 4096;
 constexpr const char* kLinesLayer = "lines";
 
 // A date-time ticker whose ticks are never closer than the step the time-label choice allows.
@@ -133,7 +131,6 @@ void ChartPanel::fill(const ShownSessions& data, const std::function<void(std::s
         points[std::size_t(c)].reserve(qsizetype(total + 2 * data.sessions.size()));
 
     const std::size_t channels = data.channels();
-    std::vector<float> values(kBlock * channels);
     bool sorted = true;
     double lastKey = -std::numeric_limits<double>::infinity();
     auto add = [&](double key, const float* v) {
@@ -143,16 +140,16 @@ void ChartPanel::fill(const ShownSessions& data, const std::function<void(std::s
             points[std::size_t(c)].append(QCPGraphData(key, v ? double(v[c]) : kNaN));
     };
     for (std::size_t s = 0; s < data.sessions.size(); ++s) {
-        const std::size_t records = data.recordCount(s);
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.sessions[s].bytes.constData());
-        for (std::size_t first = 0; first < records; first += kBlock) {
-            if (progress)
-                progress(s, first, records);
-            const std::size_t count = std::min(kBlock, records - first);
-            measure::convertRecords(data.ctx, bytes + first * 2 * data.ctx.valueCount, count, values.data());
-            for (std::size_t r = 0; r < count; ++r)
-                add(double(data.recordTime(s, first + r)), values.data() + r * channels);
-        }
+        data.convertInBlocks(
+            s,
+            [&](std::size_t first, std::size_t count, const float* values) {
+                for (std::size_t r = 0; r < count; ++r)
+                    add(double(data.recordTime(s, first + r)), values + r * channels);
+            },
+            [&](std::size_t done, std::size_t total) {
+                if (progress)
+                    progress(s, done, total);
+            });
         // A pause between two sessions breaks the line: gaps at this session's end and the next
         // one's start.
         const SessionInfo& info = data.sessions[s].info;

@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Records converted per block: enough to keep the conversion loop tight.
-constexpr std::size_t kBlock = 4096;
-
-} // namespace
-
 bool RecordFilter::hasValueBounds() const
 {
     return std::any_of(channels.begin(), channels.end(),
@@ -43,28 +36,29 @@ RecordFilter::Kept RecordFilter::apply(const ShownSessions& data,
     const std::size_t channelCount = data.channels();
     if (empty() || channelCount == 0)
         return kept;
-    std::vector<float> values(kBlock * channelCount);
     for (std::size_t s = 0; s < data.sessions.size(); ++s) {
-        const std::size_t records = data.recordCount(s);
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.sessions[s].bytes.constData());
-        for (std::size_t first = 0; first < records; first += kBlock) {
-            if (progress)
-                progress(s, first, records);
-            const std::size_t count = std::min(kBlock, records - first);
-            measure::convertRecords(data.ctx, bytes + first * 2 * data.ctx.valueCount, count, values.data());
-            for (std::size_t r = 0; r < count; ++r) {
-                const std::int64_t time = data.recordTime(s, first + r);
-                const float* v = values.data() + r * channelCount;
-                for (std::size_t c = 0; c < channelCount; ++c) {
-                    if (passes(c, v[c], time)) {
-                        kept[s].push_back(static_cast<std::uint32_t>(first + r));
-                        break;
+        data.convertInBlocks(
+            s,
+            [&](std::size_t first, std::size_t count, const float* values) {
+                for (std::size_t r = 0; r < count; ++r) {
+                    const std::int64_t time = data.recordTime(s, first + r);
+                    const float* v = values + r * channelCount;
+                    for (std::size_t c = 0; c < channelCount; ++c) {
+                        if (passes(c, v[c], time)) {
+                            kept[s].push_back(static_cast<std::uint32_t>(first + r));
+                            break;
+                        }
                     }
                 }
-            }
-        }
-        if (progress)
+            },
+            [&](std::size_t done, std::size_t total) {
+                if (progress)
+                    progress(s, done, total);
+            });
+        if (progress) {
+            const std::size_t records = data.recordCount(s);
             progress(s, records, records);
+        }
     }
     return kept;
 }

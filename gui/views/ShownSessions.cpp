@@ -32,6 +32,24 @@ void ShownSessions::convert(std::size_t shown, std::size_t k, float* values) con
     measure::convertRecords(ctx, bytes + k * 2 * ctx.valueCount, 1, values);
 }
 
+void ShownSessions::convertInBlocks(std::size_t shown,
+                                    const std::function<void(std::size_t, std::size_t, const float*)>& take,
+                                    const std::function<void(std::size_t, std::size_t)>& progress) const
+{
+    // Records converted per block: enough to keep the conversion loop tight.
+    constexpr std::size_t kBlock = 4096;
+    const std::size_t records = recordCount(shown);
+    std::vector<float> values(kBlock * std::max<std::size_t>(channels(), 1));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(sessions[shown].bytes.constData());
+    for (std::size_t first = 0; first < records; first += kBlock) {
+        if (progress)
+            progress(first, records);
+        const std::size_t count = std::min(kBlock, records - first);
+        measure::convertRecords(ctx, bytes + first * 2 * ctx.valueCount, count, values.data());
+        take(first, count, values.data());
+    }
+}
+
 measure::ModelContext modelContextOf(const Dorvat& d)
 {
     const std::span<const std::uint8_t> area(d.adjustment);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Dorvat;
@@ -33,6 +34,12 @@ struct ShownSessions
     std::int64_t recordTime(std::size_t shown, std::size_t k) const;
     // Converts record k into values[0 .. channels() - 1].
     void convert(std::size_t shown, std::size_t k, float* values) const;
+    // Converts every record of shown session `shown`, some thousands at a time: `take(first,
+    // count, values)` gets records first .. first + count - 1, channels() values each;
+    // `progress(done, total)` runs before each block.
+    void convertInBlocks(std::size_t shown,
+                         const std::function<void(std::size_t, std::size_t, const float*)>& take,
+                         const std::function<void(std::size_t, std::size_t)>& progress = {}) const;
 };
 
 // The conversion context of what the device object holds.
