@@ -29,4 +29,14 @@ void applyAll(QWidget* root)
         apply(grid);
 }
 
+QTableWidgetItem* itemAt(QTableWidget& grid, int row, int column)
+{
+    QTableWidgetItem* item = grid.item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grid.setItem(row, column, item);
+    }
+    return item;
+}
+
 } // namespace gridlook

@@ -1,24 +1,13 @@
 #include "gui/calibration/GridCells.h"
 
+#include "gui/app/GridLook.h"
 #include "gui/config/ButtonCellDelegate.h"
 
 #include <QTableWidget>
 
 namespace gridcells {
 
-namespace {
-
-QTableWidgetItem* itemAt(QTableWidget& grid, int row, int column)
-{
-    QTableWidgetItem* item = grid.item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        grid.setItem(row, column, item);
-    }
-    return item;
-}
-
-} // namespace
+using gridlook::itemAt;
 
 void setColumns(QTableWidget& grid, const QList<int>& columnWidths)
 {

@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include "gui/app/GridLook.h"
+
 #include <QTableWidget>
 
 namespace reports {
@@ -36,15 +38,7 @@ const TextRow kTextRows[] = {
     {kTimeFromRow, &ReportSettings::timeFrom}, {kTimeToRow, &ReportSettings::timeTo},
 };
 
-QTableWidgetItem* itemAt(QTableWidget& table, int row, int column)
-{
-    QTableWidgetItem* item = table.item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        table.setItem(row, column, item);
-    }
-    return item;
-}
+using gridlook::itemAt;
 
 } // namespace
 
