@@ -42,6 +42,21 @@ void dump(const Dorvat& dorvat, const SessionStore& store)
     }
 }
 
+QByteArray savedBytes(const Dorvat& dorvat, const SessionStore& store)
+{
+    DataFileProblem problem;
+    const std::optional<DataFileImage> image = devicefile::imageFromDevice(dorvat, store, &problem);
+    fuzz::require(image.has_value(), "an opened file can be saved");
+    const std::optional<QByteArray> bytes = serializeDataFile(*image, &problem);
+    fuzz::require(bytes.has_value(), "an opened file serializes");
+    return *bytes;
+}
+
+bool rebuiltFromDelayBlock(const Dorvat& dorvat)
+{
+    return dorvat.layout() == cfg::Layout::D && dorvat.alarmLayout() != cfg::Layout::A;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -69,11 +84,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     measure::summarizeSessions(dorvat, store);
     dump(dorvat, store);
 
-    // What opened must save again to the very same bytes.
-    const std::optional<DataFileImage> again = devicefile::imageFromDevice(dorvat, store, &problem);
-    fuzz::require(again.has_value(), "an opened file can be saved");
-    const std::optional<QByteArray> bytes = serializeDataFile(*again, &problem);
-    fuzz::require(bytes.has_value(), "an opened file serializes");
-    fuzz::require(*bytes == file, "an opened file saves byte for byte");
+    // What opened must save again to the very same bytes. A logger with both the alarm and the
+    // delay bit is the exception: its file's alarm image is rebuilt from the delay block it keeps
+    // (no limits, other bytes cleared), so its file keeps its bytes from the first save on.
+    const QByteArray saved = savedBytes(dorvat, store);
+    if (!rebuiltFromDelayBlock(dorvat)) {
+        fuzz::require(saved == file, "an opened file saves byte for byte");
+        return 0;
+    }
+    const std::optional<DataFileImage> reopened = parseDataFile(saved, &problem);
+    fuzz::require(reopened.has_value(), "a saved file opens");
+    Dorvat dorvatAgain(noDevices);
+    SessionStore storeAgain;
+    fuzz::require(devicefile::applyImageToDevice(*reopened, dorvatAgain, storeAgain),
+                  "a saved file applies");
+    fuzz::require(savedBytes(dorvatAgain, storeAgain) == saved, "a saved file saves byte for byte");
     return 0;
 }

@@ -21,6 +21,7 @@ protected:
         store = old;
         rig.dorvat->sessionCount = 1;
         rig.dorvat->sessionInfo[0] = {42, 43, 44, 45};
+        rig.dorvat->recordCounter = 46;
         oldInfo = rig.dorvat->sessionInfo;
         oldImage = rig.dorvat->sessionTableImage;
     }
@@ -32,6 +33,7 @@ protected:
         EXPECT_EQ(rig.dorvat->sessionInfo[0].startTime, oldInfo[0].startTime);
         EXPECT_EQ(rig.dorvat->sessionInfo[1].startTime, oldInfo[1].startTime);
         EXPECT_EQ(rig.dorvat->sessionTableImage, oldImage);
+        EXPECT_EQ(rig.dorvat->recordCounter, 46u);
     }
 
     LoggerRig rig;
