@@ -46,7 +46,7 @@ void ConfigurationWriter::store(const ConfigSettings& s)
     if (s.deviceName)
         dorvat_.deviceName = *s.deviceName;
     ConfigEncoder::applyToWorkingCopy(s, dorvat_.config);
-    ConfigEncoder::applyLimits(s, loggerlimits::alarmKindOf(dorvat_), loggerlimits::alarmImage(dorvat_));
+    ConfigEncoder::applyLimits(s, loggerlimits::settableLimitsOf(dorvat_), loggerlimits::alarmImage(dorvat_));
 }
 
 void ConfigurationWriter::saveConfiguration()
@@ -64,7 +64,7 @@ void ConfigurationWriter::saveConfiguration()
     input.stdelay = grid_.text(QStringLiteral("stdelay"));
     input.startTypeChoice = hooks_.startTypeChoice ? hooks_.startTypeChoice() : 0;
     SaveValidator::Logger logger;
-    logger.alarm = loggerlimits::alarmKindOf(dorvat_);
+    logger.alarm = loggerlimits::settableLimitsOf(dorvat_);
     logger.delayVariant = dorvat_.delayVariant;
     logger.manufactureDate = field::get(dorvat_.config, cfg::manufactureDate);
     logger.period = dorvat_.period;

@@ -60,6 +60,11 @@ AlarmKind alarmKindOf(const Dorvat& dorvat)
     return AlarmKind::None;
 }
 
+AlarmKind settableLimitsOf(const Dorvat& dorvat)
+{
+    return dorvat.delayVariant ? AlarmKind::None : alarmKindOf(dorvat);
+}
+
 std::span<std::uint8_t> alarmImage(Dorvat& dorvat)
 {
     switch (alarmKindOf(dorvat)) {

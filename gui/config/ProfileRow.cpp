@@ -50,7 +50,7 @@ void ProfileRow::saveLastProfile()
 void ProfileRow::loadProfile(const QString& section)
 {
     const std::optional<ProfileStore::Loaded> loaded =
-        store_.loadProfile(section, ChoiceTexts::of(d_), loggerlimits::alarmKindOf(dorvat_));
+        store_.loadProfile(section, ChoiceTexts::of(d_), loggerlimits::settableLimitsOf(dorvat_));
     if (!loaded)
         return;
     grid_.closeOpenEditor();

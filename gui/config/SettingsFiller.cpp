@@ -147,7 +147,7 @@ void SettingsFiller::setRowVisibility()
     if (startType != 1)
         grid_.showRows(kScheduleRows);
 
-    const AlarmKind alarm = loggerlimits::alarmKindOf(dorvat_);
+    const AlarmKind alarm = loggerlimits::settableLimitsOf(dorvat_);
     if (alarm == AlarmKind::None) {
         grid_.hideRows(kLimitRows);
         return;

@@ -127,6 +127,8 @@ TEST(SettingsTable, RowVisibilityFollowsVariantStartTypeAndLimits)
         {"plain by time", setupOf(1, 0, 0), {}, kLimitRows + QStringList{"stdelay"}},
         {"delay by button", setupOf(1, 0x04), {}, kScheduleRows + kLimitRows},
         {"delay by time", setupOf(1, 0x04, 0), {}, kLimitRows + QStringList{"stdelay"}},
+        // Its delay block has no room for limits: none are offered.
+        {"T alarm and delay by button", setupOf(1, 0x05), {}, kScheduleRows + kLimitRows},
         {"T alarm without limits", setupOf(1, 0x01),
          [](VirtualLogger& l) { l.config().setLimitCodes(7024, 7024, 0, 0); },
          kScheduleRows + QStringList{"thi", "rhhi", "tmhi", "tlo", "rhlo", "tmlo", "stdelay"}},
