@@ -38,17 +38,7 @@ QList<RawLine> splitLines(const QString& text)
     return lines;
 }
 
-QString decodeFileBytes(const QByteArray& bytes)
-{
-    static const QByteArray kBom("\xEF\xBB\xBF");
-    if (bytes.startsWith(kBom))
-        return QString::fromUtf8(bytes.constData() + kBom.size(), bytes.size() - kBom.size());
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return Cp1251::decode(bytes);
-}
+const QByteArray kBom("\xEF\xBB\xBF");
 
 QString unquoted(const QString& value)
 {
@@ -70,6 +60,39 @@ QString singleLine(QString value)
 
 } // namespace
 
+QString IniFile::decodeFileBytes(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kBom)) {
+        encoding_ = Encoding::Utf8WithBom;
+        return QString::fromUtf8(bytes.constData() + kBom.size(), bytes.size() - kBom.size());
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        encoding_ = Encoding::Utf8;
+        return text;
+    }
+    encoding_ = Encoding::Cp1251;
+    return Cp1251::decode(bytes);
+}
+
+QByteArray IniFile::encodeFileText(const QString& text) const
+{
+    switch (encoding_) {
+    case Encoding::Utf8WithBom:
+        return kBom + text.toUtf8();
+    case Encoding::Cp1251: {
+        const QByteArray bytes = Cp1251::encode(text);
+        if (Cp1251::decode(bytes) == text)
+            return bytes;
+        break; // a character the code page lacks: UTF-8 keeps it
+    }
+    case Encoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
+}
+
 IniFile::IniFile(QString path)
     : path_(std::move(path))
 {
@@ -79,6 +102,7 @@ IniFile::LoadResult IniFile::load()
 {
     sections_.clear();
     error_.clear();
+    encoding_ = Encoding::Utf8;
     QFile file(path_);
     if (!file.exists())
         return LoadResult::Missing;
@@ -117,7 +141,7 @@ bool IniFile::save()
         error_ = file.errorString();
         return false;
     }
-    const QByteArray bytes = text().toUtf8();
+    const QByteArray bytes = encodeFileText(text());
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         error_ = file.errorString();
         file.cancelWriting();

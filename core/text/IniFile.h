@@ -1,8 +1,9 @@
 #pragma once
 // A Windows-style initialisation file (profiles.ini, report.ini). Section and key order, comments
 // and sections the program never touches are kept as they were; section names and keys compare
-// without regard to case. Files written in UTF-8 or in code page 1251 are read; saving writes UTF-8
-// and replaces the file atomically.
+// without regard to case. Files written in UTF-8 (with or without a byte-order mark) or in code
+// page 1251 are read and saved in the same encoding; a new file, or a code page 1251 file given a
+// character that code page lacks, is saved in UTF-8. Saving replaces the file atomically.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,8 @@ private:
         QList<Line> lines;
     };
 
+    QString decodeFileBytes(const QByteArray& bytes);
+    QByteArray encodeFileText(const QString& text) const;
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
     const Line* findEntry(const QString& section, const QString& key) const;
@@ -71,5 +74,7 @@ private:
     QString path_;
     QString error_;
     QList<Section> sections_;
+    enum class Encoding { Utf8, Utf8WithBom, Cp1251 };
+    Encoding encoding_ = Encoding::Utf8;
     QString newLineEnd_ = QStringLiteral("\n");
 };

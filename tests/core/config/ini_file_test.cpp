@@ -28,19 +28,44 @@ protected:
 
 } // namespace
 
-TEST_F(IniFileTest, ReadsUtf8Cp1251AndBom)
+TEST_F(IniFileTest, ReadsUtf8Cp1251AndBomAndSavesInTheSameEncoding)
 {
     const QString body = QStringLiteral("[Профиль]\r\nnm=Склад №1\r\n");
-    const QByteArray encodings[] = {body.toUtf8(), Cp1251::encode(body),
-                                    QByteArray("\xEF\xBB\xBF") + body.toUtf8()};
-    for (const QByteArray& bytes : encodings) {
-        writeBytes(bytes);
+    const QString edited = QStringLiteral("[Профиль]\r\nnm=Холодильник\r\n");
+    const QByteArray bom("\xEF\xBB\xBF");
+    struct Case
+    {
+        const char* what;
+        QByteArray file;
+        QByteArray afterWrite;
+    };
+    const Case cases[] = {
+        {"UTF-8", body.toUtf8(), edited.toUtf8()},
+        {"code page 1251", Cp1251::encode(body), Cp1251::encode(edited)},
+        {"UTF-8 with BOM", bom + body.toUtf8(), bom + edited.toUtf8()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(c.file);
         IniFile ini(path());
         ASSERT_EQ(ini.load(), IniFile::LoadResult::Loaded);
         EXPECT_EQ(ini.sections(), QStringList{QStringLiteral("Профиль")});
         EXPECT_EQ(ini.readString(QStringLiteral("профиль"), QStringLiteral("NM")),
                   QStringLiteral("Склад №1"));
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(readBytes(), c.file);
+        ini.writeString(QStringLiteral("Профиль"), QStringLiteral("nm"), QStringLiteral("Холодильник"));
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(readBytes(), c.afterWrite);
     }
+
+    // A character code page 1251 lacks is not lost: the file becomes UTF-8.
+    writeBytes(Cp1251::encode(body));
+    IniFile ini(path());
+    ASSERT_EQ(ini.load(), IniFile::LoadResult::Loaded);
+    ini.writeString(QStringLiteral("Профиль"), QStringLiteral("nm"), QStringLiteral("Склад ✓"));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readBytes(), QStringLiteral("[Профиль]\r\nnm=Склад ✓\r\n").toUtf8());
 }
 
 TEST_F(IniFileTest, ReadsValuesTheWindowsWay)
