@@ -9,12 +9,16 @@
 #include "gui/reports/ReportCellDelegate.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include "gui/app/GridLook.h"
 
 #include <QTableWidget>
+
+#include <algorithm>
+#include <array>
 
 namespace reports {
 
@@ -25,6 +29,10 @@ constexpr int kLabelColumn = 1;
 constexpr int kValueColumn = 2;
 constexpr int kGreyRows[] = {0, 5, 12, 15};
 constexpr int kWidths[] = {20, 145, 170};
+constexpr int kHeadingRows[] = {0, 5};
+constexpr int kButtonFontPixels = 11;
+constexpr int kSmallestButtonFontPixels = 8;
+constexpr int kButtonTextMargin = 6;
 
 struct TextRow
 {
@@ -90,6 +98,9 @@ void ReportSettingsGrid::buildReportSettingsTable()
     for (int row : kGreyRows)
         for (int c = kLabelColumn; c <= kValueColumn; ++c)
             table_.item(row, c)->setBackground(QColor(Qt::lightGray));
+    // A heading has no value: it runs on into the value column instead of being cut short.
+    for (int row : kHeadingRows)
+        table_.setSpan(row, kLabelColumn, 1, 2);
     const auto rowLabels = modelType_ ? reports::limitRowLabels(*modelType_, dict_, pt_) : defaultLimitRowLabels(dict_);
     for (int slot = 0; slot < kLimitSlots; ++slot)
         table_.item(limitRow(slot), kLabelColumn)->setText(rowLabels[static_cast<std::size_t>(slot)]);
@@ -102,6 +113,24 @@ void ReportSettingsGrid::buildReportSettingsTable()
     connect(button(kLabelColumn, kTimeToRow), &QPushButton::clicked, this, [this] { setTimeCell(kTimeToRow, last_); });
     connect(button(kLabelColumn, kButtonRow), &QPushButton::clicked, this, &ReportSettingsGrid::saveRequested);
     connect(button(kValueColumn, kButtonRow), &QPushButton::clicked, this, &ReportSettingsGrid::reportRequested);
+    fitButtonCaptions();
+}
+
+// The captions must fit the fixed 120 × 18 buttons: one font for all of them, shrunk until the
+// longest caption of the chosen language fits.
+void ReportSettingsGrid::fitButtonCaptions()
+{
+    const std::array<QPushButton*, 4> buttons = {button(kLabelColumn, kTimeFromRow), button(kLabelColumn, kTimeToRow),
+                                                 button(kLabelColumn, kButtonRow), button(kValueColumn, kButtonRow)};
+    QFont font = buttons.front()->font();
+    font.setPixelSize(kButtonFontPixels);
+    const auto fits = [&font](const QPushButton* b) {
+        return QFontMetrics(font).horizontalAdvance(b->text()) <= kButtonWidth - kButtonTextMargin;
+    };
+    while (font.pixelSize() > kSmallestButtonFontPixels && !std::all_of(buttons.begin(), buttons.end(), fits))
+        font.setPixelSize(font.pixelSize() - 1);
+    for (QPushButton* b : buttons)
+        b->setFont(font);
 }
 
 void ReportSettingsGrid::addButton(int column, int row, const QString& text)
@@ -112,8 +141,7 @@ void ReportSettingsGrid::addButton(int column, int row, const QString& text)
     auto* button = new QPushButton(text, cell);
     button->setObjectName(QStringLiteral("opttableButton_%1_%2").arg(column).arg(row));
     button->setFixedSize(kButtonWidth, kButtonHeight);
-    // The captions must fit the fixed 120 × 18 buttons.
-    button->setStyleSheet(QStringLiteral("padding: 0px; font-size: 11px;"));
+    button->setStyleSheet(QStringLiteral("padding: 0px;"));
     layout->addWidget(button, 0, Qt::AlignCenter);
     table_.setCellWidget(row, column, cell);
 }

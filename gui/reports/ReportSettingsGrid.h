@@ -69,6 +69,7 @@ signals:
 
 private:
     void addButton(int column, int row, const QString& text);
+    void fitButtonCaptions();
     void setTimeCell(int row, std::optional<std::int64_t> clockSeconds);
 
     QTableWidget& table_;

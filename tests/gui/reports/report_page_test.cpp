@@ -79,6 +79,8 @@ TEST_F(ReportPageTest, GridLayout)
         ASSERT_NE(b, nullptr) << row;
         EXPECT_EQ(b->text(), QString::fromUtf8(text));
         EXPECT_EQ(b->size(), QSize(120, 18));
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), 120) << "the caption is not cut";
+        EXPECT_EQ(b->font(), grid().button(1, 13)->font()) << "one font for all the buttons";
     }
     EXPECT_TRUE(grid().cellText(2, 1).isEmpty()) << "no report.ini: the cells stay empty";
 }
