@@ -9,6 +9,11 @@ namespace reports {
 // Limit slots in grid order (rows 6..11): upper and lower limit of channels 1..3.
 enum LimitSlot { Upper1, Lower1, Upper2, Lower2, Upper3, Lower3, kLimitSlots };
 
+// Columns of the report settings grid: the check boxes, the labels and the values.
+constexpr int kCheckColumn = 0;
+constexpr int kLabelColumn = 1;
+constexpr int kValueColumn = 2;
+
 constexpr int kFirstLimitRow = 6;
 constexpr int kTimeCheckRow = 12;
 constexpr int kTimeFromRow = 13;

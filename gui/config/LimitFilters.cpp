@@ -1,5 +1,8 @@
 #include "gui/config/LimitFilters.h"
 
+#include "core/reports/ReportSettings.h"
+#include "gui/app/GridLook.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -39,14 +42,9 @@ void LimitFilters::setFilter(QLineEdit* edit, QCheckBox* on, const QString* valu
 
 void LimitFilters::setReportRow(int row, const QString* value)
 {
-    if (!opttable_ || row >= opttable_->rowCount() || opttable_->columnCount() <= kReportValueColumn)
+    if (!opttable_ || row >= opttable_->rowCount() || opttable_->columnCount() <= reports::kValueColumn)
         return;
-    QTableWidgetItem* item = opttable_->item(row, kReportValueColumn);
-    if (!item) {
-        item = new QTableWidgetItem;
-        opttable_->setItem(row, kReportValueColumn, item);
-    }
-    item->setText(value ? *value : QString());
+    gridlook::itemAt(*opttable_, row, reports::kValueColumn)->setText(value ? *value : QString());
     setReportCheck(row, value != nullptr);
 }
 
@@ -54,17 +52,12 @@ void LimitFilters::setReportCheck(int row, bool checked)
 {
     if (!opttable_ || row >= opttable_->rowCount())
         return;
-    QTableWidgetItem* item = opttable_->item(row, kReportCheckColumn);
-    if (!item) {
-        item = new QTableWidgetItem;
-        opttable_->setItem(row, kReportCheckColumn, item);
-    }
-    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    gridlook::itemAt(*opttable_, row, reports::kCheckColumn)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 QString LimitFilters::reportText(int row) const
 {
-    const QTableWidgetItem* item = opttable_ ? opttable_->item(row, kReportValueColumn) : nullptr;
+    const QTableWidgetItem* item = opttable_ ? opttable_->item(row, reports::kValueColumn) : nullptr;
     return item ? item->text() : QString();
 }
 
@@ -83,8 +76,10 @@ void LimitFilters::applyLimits(const loggerlimits::View& view, AlarmKind alarm)
         int row2;
     };
     const Side sides[] = {
-        {view.high, channel1_.max, channel1_.maxOn, channel2_.max, channel2_.maxOn, kReportHigh1, kReportHigh2},
-        {view.low, channel1_.min, channel1_.minOn, channel2_.min, channel2_.minOn, kReportLow1, kReportLow2},
+        {view.high, channel1_.max, channel1_.maxOn, channel2_.max, channel2_.maxOn,
+         reports::limitRow(reports::Upper1), reports::limitRow(reports::Upper2)},
+        {view.low, channel1_.min, channel1_.minOn, channel2_.min, channel2_.minOn,
+         reports::limitRow(reports::Lower1), reports::limitRow(reports::Lower2)},
     };
     for (const Side& s : sides) {
         const QString* temperature = s.limits.temperatureSet ? &s.limits.temperature : nullptr;
@@ -142,7 +137,7 @@ bool LimitFilters::applyFilterLocks(const loggerlimits::View& view, AlarmKind al
     enableTimeFilter(!limited);
     if (timeFilterOn_)
         timeFilterOn_->setChecked(limited);
-    setReportCheck(kReportTimeRow, true);
+    setReportCheck(reports::kTimeCheckRow, true);
     if (limitsCheck_)
         limitsCheck_->setChecked(true);
     return true;

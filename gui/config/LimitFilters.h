@@ -15,16 +15,6 @@ class QWidget;
 class LimitFilters
 {
 public:
-    // Report-settings rows of the limits (channel 1 high, low; channel 2 high, low) and the
-    // row whose check box switches the time window on.
-    static constexpr int kReportHigh1 = 6;
-    static constexpr int kReportLow1 = 7;
-    static constexpr int kReportHigh2 = 8;
-    static constexpr int kReportLow2 = 9;
-    static constexpr int kReportTimeRow = 12;
-    static constexpr int kReportValueColumn = 2;
-    static constexpr int kReportCheckColumn = 0;
-
     // Widgets are found by name below `window`; missing ones are skipped.
     explicit LimitFilters(QWidget& window);
 

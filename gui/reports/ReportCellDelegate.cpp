@@ -14,12 +14,6 @@
 
 namespace reports {
 
-namespace {
-
-constexpr int kValueColumn = 2;
-
-} // namespace
-
 ReportCellDelegate::ReportCellDelegate(const Dictionary& dict, MessageSeam& messages, QObject* parent)
     : QStyledItemDelegate(parent)
     , dict_(dict)

@@ -24,9 +24,6 @@ namespace reports {
 
 namespace {
 
-constexpr int kCheckColumn = 0;
-constexpr int kLabelColumn = 1;
-constexpr int kValueColumn = 2;
 constexpr int kGreyRows[] = {0, 5, 12, 15};
 constexpr int kWidths[] = {20, 145, 170};
 constexpr int kHeadingRows[] = {0, 5};

@@ -5,9 +5,9 @@
 #include "core/files/CsvWriter.h"
 #include "core/files/DataFileReader.h"
 #include "core/files/DeviceFileMapping.h"
-#include "core/files/DataFileWriter.h"
 #include "core/measure/SessionStore.h"
 #include "sim/VirtualHidBackend.h"
+#include "tests/support/SavedDataFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -46,9 +46,7 @@ TEST_P(Golden, DecodesToTheExpectedDump)
     EXPECT_EQ(out.data(), expected());
 
     // Saving what was opened gives the golden file back, byte for byte.
-    const std::optional<DataFileImage> again = devicefile::imageFromDevice(dorvat, store);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(serializeDataFile(*again), fileBytes(dvt()));
+    EXPECT_EQ(savedFileBytes(dorvat, store), fileBytes(dvt()));
 }
 
 TEST_P(Golden, CommandLineDumpIsTheSameInAnyLocale)

@@ -10,6 +10,7 @@
 #include "core/measure/LimitCodes.h"
 #include "core/measure/SessionDownload.h"
 #include "core/measure/SessionSummary.h"
+#include "tests/support/SavedDataFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -107,9 +108,7 @@ TEST_F(RoundTrip, TwoSessionsOneWrappedComeBackRecordForRecord)
     }
 
     // Saving what was opened gives the same file again.
-    const std::optional<DataFileImage> again = devicefile::imageFromDevice(opened.dorvat, opened.store);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(serializeDataFile(*again), fileBytes);
+    EXPECT_EQ(savedFileBytes(opened.dorvat, opened.store), fileBytes);
 }
 
 TEST_F(RoundTrip, EveryConfigurationLayoutAndAdjustmentBlock)
@@ -214,9 +213,7 @@ TEST_F(RoundTrip, UnconvertedModelsSaveAndReopen)
         EXPECT_EQ(dump, dumpOf(*rig.dorvat, store));
         EXPECT_EQ(dump.count('\n'), 17);
         EXPECT_EQ(dump.left(dump.indexOf('\n')).count(','), 4) << "session,record,time,ch1,ch2";
-        const std::optional<DataFileImage> again = devicefile::imageFromDevice(opened.dorvat, opened.store);
-        ASSERT_TRUE(again);
-        EXPECT_EQ(serializeDataFile(*again), fileBytes);
+        EXPECT_EQ(savedFileBytes(opened.dorvat, opened.store), fileBytes);
     }
 }
 
@@ -268,9 +265,7 @@ TEST_F(RoundTrip, AlarmAndDelayVariantKeepsItsDelayAndNoLimits)
         }
         EXPECT_EQ(opened.dorvat.configDelay, rig.dorvat->configDelay);
         EXPECT_EQ(opened.dorvat.config, rig.dorvat->config);
-        const std::optional<DataFileImage> again = devicefile::imageFromDevice(opened.dorvat, opened.store);
-        ASSERT_TRUE(again);
-        EXPECT_EQ(serializeDataFile(*again), fileBytes);
+        EXPECT_EQ(savedFileBytes(opened.dorvat, opened.store), fileBytes);
     }
 }
 
@@ -285,9 +280,8 @@ TEST_F(RoundTrip, AFailedIdentificationKeepsTheHeldDataWithItsIdentity)
     ASSERT_TRUE(rig.connect());
     SessionStore store;
     ASSERT_EQ(measure::downloadSessions(*rig.dorvat, store), measure::DownloadResult::Done);
-    const std::optional<DataFileImage> before = devicefile::imageFromDevice(*rig.dorvat, store);
-    ASSERT_TRUE(before);
-    const QByteArray fileBefore = *serializeDataFile(*before);
+    const QByteArray fileBefore = savedFileBytes(*rig.dorvat, store);
+    ASSERT_FALSE(fileBefore.isEmpty());
 
     rig.logger->unplug();
     VirtualLoggerSetup setupB = rhtSetup();
@@ -301,9 +295,7 @@ TEST_F(RoundTrip, AFailedIdentificationKeepsTheHeldDataWithItsIdentity)
         loggerB->scheduleFault(Fault::IoError, after, 1000000);
         ASSERT_EQ(rig.dorvat->openLink(), VUSB::kOpened);
         EXPECT_NE(rig.dorvat->identificationSequence(), IoStatus::Ok);
-        const std::optional<DataFileImage> after_ = devicefile::imageFromDevice(*rig.dorvat, store);
-        ASSERT_TRUE(after_);
-        EXPECT_EQ(*serializeDataFile(*after_), fileBefore);
+        EXPECT_EQ(savedFileBytes(*rig.dorvat, store), fileBefore);
         EXPECT_EQ(rig.dorvat->typeCode, 1);
         EXPECT_EQ(rig.dorvat->period, 10u);
     }

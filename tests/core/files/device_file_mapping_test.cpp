@@ -8,19 +8,9 @@
 #include "core/measure/SessionStore.h"
 #include "sim/VirtualHidBackend.h"
 #include "tests/core/files/DataFileSamples.h"
+#include "tests/support/SavedDataFile.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray savedBytes(const Dorvat& dorvat, const SessionStore& store)
-{
-    const std::optional<DataFileImage> image = devicefile::imageFromDevice(dorvat, store);
-    const std::optional<QByteArray> bytes = image ? serializeDataFile(*image) : std::nullopt;
-    return bytes.value_or(QByteArray());
-}
-
-} // namespace
 
 // A T logger with both the alarm and the delay bit keeps its settings in the delay block, which has
 // no limits. A file from elsewhere may carry limits and other bytes in its alarm image: they are
@@ -41,7 +31,7 @@ TEST(DeviceFileMapping, AlarmAndDelayFileFromElsewhereOpensWithoutLimitsAndThenS
     EXPECT_FALSE(measure::isLimitSet(measure::LimitKind::T,
                                      std::uint16_t(field::get(opened.configT, cfg::b::highLimit))));
 
-    const QByteArray firstSave = savedBytes(opened, store);
+    const QByteArray firstSave = savedFileBytes(opened, store);
     ASSERT_FALSE(firstSave.isEmpty());
     EXPECT_NE(firstSave, serializeDataFile(foreign).value_or(QByteArray())) << "the limit is dropped";
     const std::optional<DataFileImage> reread = parseDataFile(firstSave);
@@ -50,5 +40,5 @@ TEST(DeviceFileMapping, AlarmAndDelayFileFromElsewhereOpensWithoutLimitsAndThenS
     SessionStore reopenedStore;
     ASSERT_TRUE(devicefile::applyImageToDevice(*reread, reopened, reopenedStore));
     EXPECT_EQ(reopened.configDelay, opened.configDelay);
-    EXPECT_EQ(savedBytes(reopened, reopenedStore), firstSave);
+    EXPECT_EQ(savedFileBytes(reopened, reopenedStore), firstSave);
 }

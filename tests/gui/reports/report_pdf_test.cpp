@@ -5,11 +5,10 @@
 #include "gui/reports/ReportContent.h"
 #include "gui/reports/ReportDocument.h"
 #include "gui/reports/ReportOutput.h"
+#include "tests/support/PdfText.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,21 +28,6 @@ protected:
         BuildResult r = buildReportContent(in);
         EXPECT_EQ(r.outcome, BuildOutcome::Built);
         return std::move(r.content);
-    }
-
-    // The PDF's text as a PDF reader extracts it; pages end in form feeds.
-    static QString pdfText(const QString& path)
-    {
-        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (tool.isEmpty()) {
-            ADD_FAILURE() << "pdftotext (poppler-utils) is missing: run scripts/bootstrap";
-            return {};
-        }
-        QProcess p;
-        p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        p.waitForFinished(60000);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
     QTemporaryDir dir;

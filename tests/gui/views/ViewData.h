@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace viewdata {
@@ -31,13 +32,15 @@ inline QByteArray temperatures(std::initializer_list<int> degrees)
     return words(raw);
 }
 
-inline ShownSessions tLogger(std::vector<QByteArray> sessions, std::uint32_t period = 10,
-                             std::uint32_t pause = 3600)
+// Sessions of a logger with `valueCount` values per record, one after another from kStart with
+// `pause` seconds between them.
+inline ShownSessions laidOut(std::uint8_t typeCode, std::uint32_t valueCount, std::vector<QByteArray> sessions,
+                             std::uint32_t period, std::uint32_t pause)
 {
     ShownSessions data;
-    data.ctx.typeCode = 1;
-    data.ctx.channelCount = 1;
-    data.ctx.valueCount = 1;
+    data.ctx.typeCode = typeCode;
+    data.ctx.channelCount = valueCount;
+    data.ctx.valueCount = valueCount;
     data.period = period;
     std::uint32_t start = kStart;
     for (std::size_t s = 0; s < sessions.size(); ++s) {
@@ -46,38 +49,33 @@ inline ShownSessions tLogger(std::vector<QByteArray> sessions, std::uint32_t per
         session.bytes = sessions[s];
         session.info.startTime = start;
         session.info.startAddress = std::uint32_t(s * 0x1000);
-        session.info.endTime = start + period * std::uint32_t(sessions[s].size() / 2);
+        session.info.endTime = start + period * std::uint32_t(sessions[s].size() / (2 * valueCount));
         start = session.info.endTime + pause;
         data.sessions.push_back(session);
     }
     return data;
 }
 
+inline ShownSessions tLogger(std::vector<QByteArray> sessions, std::uint32_t period = 10,
+                             std::uint32_t pause = 3600)
+{
+    return laidOut(1, 1, std::move(sessions), period, pause);
+}
+
 // A two-channel logger shown unconverted: each pair is (channel 1, channel 2).
 inline ShownSessions twoChannels(std::vector<std::vector<std::pair<std::uint16_t, std::uint16_t>>> sessions,
                                  std::uint32_t period = 10)
 {
-    ShownSessions data;
-    data.ctx.typeCode = 5;
-    data.ctx.channelCount = 2;
-    data.ctx.valueCount = 2;
-    data.period = period;
-    std::uint32_t start = kStart;
-    for (std::size_t s = 0; s < sessions.size(); ++s) {
+    std::vector<QByteArray> bytes;
+    for (const auto& pairs : sessions) {
         std::vector<std::uint16_t> raw;
-        for (auto [a, b] : sessions[s]) {
+        for (auto [a, b] : pairs) {
             raw.push_back(a);
             raw.push_back(b);
         }
-        ShownSession session;
-        session.number = int(s);
-        session.bytes = words(raw);
-        session.info.startTime = start;
-        session.info.endTime = start + period * std::uint32_t(sessions[s].size());
-        start = session.info.endTime + 600;
-        data.sessions.push_back(session);
+        bytes.push_back(words(raw));
     }
-    return data;
+    return laidOut(5, 2, std::move(bytes), period, 600);
 }
 
 } // namespace viewdata
