@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
 #include "cli/LoggerConnection.h"
+#include "cli/OutputTarget.h"
 #include "cli/ProgressBar.h"
 #include "core/files/DataFileWriter.h"
 #include "core/files/DeviceFileMapping.h"
@@ -8,6 +9,11 @@
 
 int runDownload(const CliOptions& options)
 {
+    // Before the download: a wrong name must not cost the user a download.
+    if (const int code = checkOutputTarget(options.output, {QStringLiteral("dvt")}, false,
+                                           QStringLiteral("a download is saved as a .dvt data file"));
+        code != ExitOk)
+        return code;
     QString error;
     const std::unique_ptr<LoggerConnection> connection = LoggerConnection::create(options, &error);
     if (!connection)
@@ -52,8 +58,11 @@ int runDownload(const CliOptions& options)
     const std::optional<DataFileImage> image = devicefile::imageFromDevice(dorvat, store, &problem);
     if (!image)
         return fail(ExitFailure, QStringLiteral("cannot save this logger's data: %1").arg(problem.detail));
-    if (!writeDataFile(options.output, *image, &problem))
+    if (!writeDataFile(options.output, *image, &problem, [] { return Interrupt::requested(); })) {
+        if (Interrupt::requested())
+            return fail(ExitCancelled, QStringLiteral("cancelled; nothing saved"));
         return fail(ExitFailure, problem.detail); // names the file and the reason
+    }
     printErr(QStringLiteral("saved %1 sessions, %2 records to %3")
                  .arg(store.size())
                  .arg(store.totalRecords(dorvat.valueCount))

@@ -1,18 +1,19 @@
 #include "cli/Commands.h"
 #include "cli/DataFileInput.h"
 #include "cli/Interrupt.h"
+#include "cli/OutputTarget.h"
 #include "cli/ProgressBar.h"
 #include "core/device/ModelCode.h"
 #include "core/files/CsvWriter.h"
 #include "core/files/DeviceFileMapping.h"
+#include "core/files/OutputFile.h"
 #include "core/files/WorkbookTexts.h"
 #include "core/files/XlsxWriter.h"
 #include "core/measure/Conversions.h"
 #include "core/reports/ReportHeaderTexts.h"
+#include "core/reports/ReportSettingsStore.h"
 #include "core/text/Dictionary.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -48,7 +49,17 @@ bool wantsWorkbook(const CliOptions& options)
 {
     if (!options.exportFormat.isEmpty())
         return options.exportFormat == QLatin1String("xlsx");
-    return QFileInfo(options.output).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+    return outputExtension(options.output) == QLatin1String("xlsx");
+}
+
+// --format decides; without it the name must say csv or xlsx (or nothing, which means csv).
+int checkExportTarget(const CliOptions& options)
+{
+    const bool byName = options.exportFormat.isEmpty();
+    const QStringList formats = byName ? QStringList{QStringLiteral("csv"), QStringLiteral("xlsx")}
+                                       : QStringList{options.exportFormat};
+    return checkOutputTarget(options.output, formats, byName,
+                             QStringLiteral("name it .csv or .xlsx, or give --format csv|xlsx"));
 }
 
 int exportWorkbook(const CliOptions& options, const DataFileInput& input)
@@ -57,8 +68,10 @@ int exportWorkbook(const CliOptions& options, const DataFileInput& input)
     if (!devicefile::hasRecords(dorvat, input.store()))
         return fail(ExitNoData, QStringLiteral("the file holds no records: nothing written"));
     const QString iniPath = options.reportIni.isEmpty() ? QStringLiteral("report.ini") : options.reportIni;
-    if (!options.reportIni.isEmpty() && !QFileInfo(iniPath).isFile())
-        return fail(ExitFailure, QStringLiteral("cannot read %1").arg(iniPath));
+    // The same refusals as the report's: a file given but missing, or one that cannot be read.
+    if (const auto loaded = reports::ReportSettingsStore::load(iniPath);
+        loaded.failed || (!options.reportIni.isEmpty() && !loaded.exists))
+        return fail(ExitFailure, loaded.error);
     const Dictionary dict;
     const WorkbookTexts texts =
         workbookTexts(dorvat, dict, readReportHeaderTexts(iniPath), readPressureSymbol(iniPath));
@@ -83,13 +96,15 @@ int exportWorkbook(const CliOptions& options, const DataFileInput& input)
     case XlsxWriter::Result::Failed:
         break;
     }
-    return fail(ExitFailure, QStringLiteral("cannot write %1: %2").arg(options.output, writer.errorString()));
+    return fail(ExitFailure, writer.errorString());
 }
 
 } // namespace
 
 int runExport(const CliOptions& options)
 {
+    if (const int code = checkExportTarget(options); code != ExitOk)
+        return code;
     DataFileInput input;
     if (const int code = input.open(options.files.front()); code != ExitOk)
         return code;
@@ -106,16 +121,11 @@ int runExport(const CliOptions& options)
                      + channelTitles(dict, dorvat.typeCode, measure::outputChannels(ctx)));
 
     Interrupt interrupt;
-    QSaveFile out(options.output);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(ExitFailure, QStringLiteral("cannot write %1: %2").arg(options.output, out.errorString()));
-    if (!writer.write(dorvat, input.store(), out, [] { return Interrupt::requested(); })) {
-        out.cancelWriting();
-        if (Interrupt::requested())
-            return fail(ExitCancelled, QStringLiteral("cancelled; nothing written"));
-        return fail(ExitFailure, QStringLiteral("cannot write %1: %2").arg(options.output, out.errorString()));
-    }
-    if (!out.commit())
-        return fail(ExitFailure, QStringLiteral("cannot write %1: %2").arg(options.output, out.errorString()));
-    return ExitOk;
+    const auto cancelled = [] { return Interrupt::requested(); };
+    OutputFile out(options.output);
+    if (out.open() && writer.write(dorvat, input.store(), out.device(), cancelled) && out.commit(cancelled))
+        return ExitOk;
+    if (Interrupt::requested())
+        return fail(ExitCancelled, QStringLiteral("cancelled; nothing written"));
+    return fail(ExitFailure, out.errorString());
 }

@@ -1,11 +1,14 @@
 #include "cli/Interrupt.h"
 
 #include <csignal>
+#include <iterator>
 
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
-struct sigaction previous {};
+// SIGTERM stops the same way, so a killed export removes its temporary file too.
+constexpr int kSignals[] = {SIGINT, SIGTERM};
+struct sigaction previous[std::size(kSignals)] {};
 
 extern "C" void onInterrupt(int)
 {
@@ -21,12 +24,14 @@ Interrupt::Interrupt()
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, &previous);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &action, &previous[i]);
 }
 
 Interrupt::~Interrupt()
 {
-    sigaction(SIGINT, &previous, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &previous[i], nullptr);
 }
 
 bool Interrupt::requested()

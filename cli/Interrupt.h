@@ -1,6 +1,7 @@
 #pragma once
-// Ctrl-C as a request to stop: the first SIGINT sets a flag the long operations poll; a second one
-// ends the program the ordinary way.
+// Ctrl-C (or SIGTERM) as a request to stop: the first one sets a flag the long operations poll, and
+// every write checks it once more just before it replaces its target; a second one ends the
+// program the ordinary way.
 class Interrupt
 {
 public:

@@ -15,9 +15,6 @@ namespace {
 // Requests into a demo session before a fault strikes when no request is named: past
 // identification and the session table, inside the memory download.
 constexpr std::uint64_t kFaultAfterRequests = 40;
-// Moves the demo logger's lock out of the machine's lock folder, so test runs side by side
-// do not meet there.
-constexpr const char* kDemoLockDirVariable = "DORVAT_DEMO_LOCK_DIR";
 
 struct FaultKind
 {
@@ -117,7 +114,7 @@ std::unique_ptr<LoggerConnection> LoggerConnection::create(const CliOptions& opt
         }
     }
     c->backend_ = std::move(backend);
-    c->dorvat_ = std::make_unique<Dorvat>(*c->backend_, qEnvironmentVariable(kDemoLockDirVariable));
+    c->dorvat_ = std::make_unique<Dorvat>(*c->backend_, demoLockDirectory());
     c->dorvat_->link.setLockName(QByteArray(kDemoLockName));
     // A Ctrl-C of the user part-way through a download.
     if (interrupt) {
@@ -159,7 +156,7 @@ std::vector<ListedDevice> LoggerConnection::loggers()
 
 bool LoggerConnection::lockHeldElsewhere() const
 {
-    ProcessLock probe(hidapi_ ? QString() : qEnvironmentVariable(kDemoLockDirVariable));
+    ProcessLock probe(hidapi_ ? QString() : demoLockDirectory());
     if (!probe.acquire(hidapi_ ? QByteArray(Dorvat::kProductString) : QByteArray(kDemoLockName)))
         return probe.result() != ProcessLock::Result::CannotOpen;
     probe.release();

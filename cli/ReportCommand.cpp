@@ -1,5 +1,7 @@
 #include "cli/Commands.h"
 #include "cli/DataFileInput.h"
+#include "cli/Interrupt.h"
+#include "cli/OutputTarget.h"
 #include "core/reports/ReportLabels.h"
 #include "core/reports/ReportLimits.h"
 #include "core/reports/ReportSettingsStore.h"
@@ -25,7 +27,7 @@ std::optional<reports::ReportSettings> settingsFor(const CliOptions& options, in
     const QString path = options.reportIni.isEmpty() ? reports::ReportSettingsStore::defaultPath() : options.reportIni;
     const auto loaded = reports::ReportSettingsStore::load(path);
     if (loaded.failed || (!options.reportIni.isEmpty() && !loaded.exists)) {
-        *code = fail(ExitFailure, QStringLiteral("cannot read %1").arg(path));
+        *code = fail(ExitFailure, loaded.error);
         return std::nullopt;
     }
     reports::ReportSettings s = loaded.exists ? loaded.settings : reports::ReportSettings::defaults();
@@ -54,6 +56,10 @@ std::optional<reports::ReportSettings> settingsFor(const CliOptions& options, in
 
 int runReport(const CliOptions& options)
 {
+    if (const int code = checkOutputTarget(options.output, {QStringLiteral("pdf")}, false,
+                                           QStringLiteral("a report is written as .pdf"));
+        code != ExitOk)
+        return code;
     DataFileInput input;
     if (const int code = input.open(options.files.front()); code != ExitOk)
         return code;
@@ -84,8 +90,12 @@ int runReport(const CliOptions& options)
     const std::size_t listed = result.content.rows.size();
     const reports::ReportDocument document(std::move(result.content));
     QString error;
-    if (!reports::writeReportPdf(document, options.output, &error))
+    const Interrupt interrupt;
+    if (!reports::writeReportPdf(document, options.output, &error, [](int, int) { return !Interrupt::requested(); })) {
+        if (Interrupt::requested())
+            return fail(ExitCancelled, QStringLiteral("cancelled; nothing written"));
         return fail(ExitFailure, QStringLiteral("cannot write %1: %2").arg(options.output, error));
+    }
     printOut(QStringLiteral("%1: %2 pages, %3 records outside the limits")
                  .arg(QFileInfo(options.output).fileName())
                  .arg(document.pageCount())

@@ -1,6 +1,7 @@
 // dorvat-cli: the logger's data from the command line (list, info, download, dump, export, report).
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
+#include "core/files/NativePath.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(quietMessages);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << pathFromNative(argv[i]); // file names byte for byte, whatever their encoding
 
     QString error;
     const std::optional<CliOptions> options = parseOptions(arguments, &error);

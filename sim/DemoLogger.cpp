@@ -4,6 +4,7 @@
 #include "sim/RawCodes.h"
 #include "sim/VirtualLogger.h"
 
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
@@ -124,4 +125,9 @@ std::shared_ptr<VirtualLogger> makeDemoLogger(const QString& model)
     logger->followClock();
     logger->setClock(clockseconds::now());
     return logger;
+}
+
+QString demoLockDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }

@@ -28,3 +28,7 @@ QString demoModelsText();
 // The name of the demo logger's lock: its own, so a running demo never stands in a real logger's
 // way, nor the reverse.
 inline constexpr const char* kDemoLockName = "Dorvat 2.0 demo";
+// Where the demo logger's lock lives: the user's runtime folder ($XDG_RUNTIME_DIR, or the private
+// folder Qt makes in its place). The virtual logger lives inside each program, so one user's demo
+// never stands in another user's way; two demos of one user still keep apart, as with a real logger.
+QString demoLockDirectory();

@@ -49,8 +49,12 @@ QString dataFileProblemText(const DataFileProblem& problem, const Dictionary& di
 {
     switch (problem.kind) {
     case DataFileError::None: return {};
-    case DataFileError::OpenFailed: return dict.error_file_open.arg(problem.path, problem.reason);
-    case DataFileError::WriteFailed: return dict.error_file_save.arg(problem.path, problem.reason);
+    case DataFileError::OpenFailed:
+    case DataFileError::WriteFailed: {
+        const QString reason = problem.file.failed() ? fileCauseText(problem.file, dict) : problem.reason;
+        return (problem.kind == DataFileError::OpenFailed ? dict.error_file_open : dict.error_file_save)
+            .arg(problem.path, reason);
+    }
     case DataFileError::NotADataFile: return dict.error_not_data_file;
     case DataFileError::InvalidImage: return dict.error_save_invalid;
     case DataFileError::RecordSizeMismatch: return dict.error_record_size.arg(problem.held).arg(problem.expected);

@@ -2,6 +2,8 @@
 // What went wrong with a data file. Every format fault maps to the single dictionary text the
 // window shows (dataFileProblemText); the detail string names the exact fault in English for the
 // command line, logs and tests.
+#include "core/files/FileProblem.h"
+
 #include <QString>
 
 class Dictionary;
@@ -38,6 +40,8 @@ struct DataFileProblem
     // counted by the session table.
     qint64 held = 0;
     qint64 expected = 0;
+    // OpenFailed, WriteFailed: the cause, for the window's text in its language.
+    FileProblem file;
 };
 
 // True for the faults of the file's content (as opposed to I/O and caller errors).

@@ -3,7 +3,8 @@
 #include "core/device/ModelCode.h"
 #include "core/files/DataFileLayout.h"
 
-#include <QFile>
+#include "core/files/InputFile.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -150,21 +151,18 @@ std::optional<DataFileImage> parseDataFile(const QByteArray& bytes, DataFileProb
 
 std::optional<DataFileImage> readDataFile(const QString& path, DataFileProblem* problem)
 {
-    QFile file(path);
-    const auto openFailed = [&](const char* verb) {
-        const QString reason = file.errorString();
-        if (problem)
-            *problem = {DataFileError::OpenFailed,
-                        QStringLiteral("cannot %1 %2: %3").arg(QLatin1String(verb), path, reason), path, reason,
-                        0, 0};
+    FileProblem file;
+    const std::optional<QByteArray> bytes = readInputFile(path, datafile::kMaxFileSize, &file);
+    if (!bytes) {
+        if (file.cause == FileCause::TooLarge)
+            return fail(problem, DataFileError::TooLarge,
+                        QStringLiteral("%1 is larger than the largest data file (%2 bytes)").arg(path).arg(datafile::kMaxFileSize));
+        if (problem) {
+            const QString reason = fileCauseEnglish(file);
+            *problem = {DataFileError::OpenFailed, QStringLiteral("cannot open %1: %2").arg(path, reason), path, reason,
+                        0, 0, file};
+        }
         return std::nullopt;
-    };
-    if (!file.open(QIODevice::ReadOnly))
-        return openFailed("open");
-    // One byte past the limit is enough to refuse an oversized file or an endless device.
-    const qint64 limit = datafile::kMaxFileSize + 1;
-    const QByteArray bytes = file.read(file.isSequential() ? limit : qMin(file.size(), limit));
-    if (file.error() != QFileDevice::NoError)
-        return openFailed("read");
-    return parseDataFile(bytes, problem);
+    }
+    return parseDataFile(*bytes, problem);
 }

@@ -2,7 +2,8 @@
 
 #include "core/files/DataFileLayout.h"
 
-#include <QSaveFile>
+#include "core/files/OutputFile.h"
+
 #include <QtEndian>
 
 namespace {
@@ -99,26 +100,19 @@ std::optional<QByteArray> serializeDataFile(const DataFileImage& image, DataFile
     return out;
 }
 
-bool writeDataFile(const QString& path, const DataFileImage& image, DataFileProblem* problem)
+bool writeDataFile(const QString& path, const DataFileImage& image, DataFileProblem* problem,
+                   const std::function<bool()>& cancelled)
 {
     const std::optional<QByteArray> bytes = serializeDataFile(image, problem);
     if (!bytes)
         return false;
-    QSaveFile file(path);
-    const auto writeFailed = [&](const QString& reason) {
-        if (problem)
-            *problem = {DataFileError::WriteFailed, QStringLiteral("cannot write %1: %2").arg(path, reason),
-                        path, reason, 0, 0};
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return writeFailed(file.errorString());
-    if (file.write(*bytes) != bytes->size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return writeFailed(reason);
-    }
-    if (!file.commit())
-        return writeFailed(file.errorString());
-    return true;
+    OutputFile file(path);
+    if (file.open() && file.write(*bytes) && file.commit(cancelled))
+        return true;
+    if (problem && file.wasCancelled())
+        *problem = {DataFileError::WriteFailed, QStringLiteral("cancelled; %1 not written").arg(path), path, {}, 0, 0, {}};
+    else if (problem)
+        *problem = {DataFileError::WriteFailed, file.errorString(), path, fileCauseEnglish(file.problem()), 0, 0,
+                    file.problem()};
+    return false;
 }

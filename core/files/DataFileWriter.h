@@ -6,11 +6,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The file's bytes, CRC and trailer included. A trailing part of a session shorter than one record
 // is left out (no view can show it); any other inconsistency gives InvalidImage.
 std::optional<QByteArray> serializeDataFile(const DataFileImage& image, DataFileProblem* problem = nullptr);
 
-// Replaces `path` atomically: on any failure the previous file, if any, is left as it was.
-bool writeDataFile(const QString& path, const DataFileImage& image, DataFileProblem* problem = nullptr);
+// Replaces `path` atomically: on any failure, or when `cancelled` says so before the file is
+// replaced, the previous file, if any, is left as it was.
+bool writeDataFile(const QString& path, const DataFileImage& image, DataFileProblem* problem = nullptr,
+                   const std::function<bool()>& cancelled = {});

@@ -1,11 +1,16 @@
 #include "core/files/XlsxWriter.h"
 
-#include "core/files/TemporaryTarget.h"
+#include "core/files/OutputFile.h"
 #include "core/files/ZipDirectory.h"
 
+#include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -37,6 +42,99 @@ struct WorkbookGuard
         return w;
     }
 };
+
+// Copies of the finished workbook go to the target in pieces of this size.
+constexpr qsizetype kCopyPiece = 1 << 20;
+
+// An unnamed file in the temporary folder for the library to build the workbook in: it disappears
+// with the program, however the program ends.
+class ScratchFile
+{
+public:
+    ScratchFile() = default;
+    ~ScratchFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    // errno on failure, else 0.
+    int create(const QByteArray& folder)
+    {
+#ifdef O_TMPFILE
+        fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            return 0;
+#endif
+        QByteArray name = folder + "/.dorvat-workbook.XXXXXX";
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            return errno;
+        ::unlink(name.constData());
+        return 0;
+    }
+    // A name the library can open the file by.
+    QString path() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// The library prints its errors on stderr; while it works they go nowhere (the caller reports
+// them in words). The sink stays open for the program's life, so a thread printing meanwhile is safe.
+class QuietLibrary
+{
+public:
+    QuietLibrary()
+    {
+        static FILE* const sink = std::fopen("/dev/null", "w");
+        mutex().lock();
+        saved_ = stderr;
+        if (sink)
+            stderr = sink;
+    }
+    ~QuietLibrary()
+    {
+        stderr = saved_;
+        mutex().unlock();
+    }
+    QuietLibrary(const QuietLibrary&) = delete;
+    QuietLibrary& operator=(const QuietLibrary&) = delete;
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    FILE* saved_;
+};
+
+// The cause of a failed library call: the system's error where it left one that says more than
+// the library's own text.
+FileProblem libraryProblem(const QString& folder, lxw_error error, int systemError)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EIO:
+    case EACCES:
+    case EROFS:
+    case EMFILE:
+    case ENFILE:
+        return fileProblemFromErrno(folder, systemError);
+    default:
+        break;
+    }
+    FileProblem problem;
+    problem.path = folder;
+    problem.cause = FileCause::LibraryFailed;
+    problem.detail = QString::fromUtf8(lxw_strerror(error));
+    return problem;
+}
 
 class SheetWriter
 {
@@ -79,37 +177,72 @@ double XlsxWriter::serialDate(std::int64_t clockSeconds)
     return static_cast<double>(clockSeconds) / kSecondsPerDay + kUnixEpochDay;
 }
 
+XlsxWriter::Result XlsxWriter::failed(FileProblem problem)
+{
+    problem_ = std::move(problem);
+    error_ = QStringLiteral("cannot write %1: %2").arg(problem_.path, fileCauseEnglish(problem_));
+    return Result::Failed;
+}
+
 XlsxWriter::Result XlsxWriter::write(const QString& target, const WorkbookTexts& texts,
                                      const measure::SessionRecords& records, const Callbacks& callbacks)
 {
-    TemporaryTarget file(target);
-    if (!file.create()) {
-        error_ = file.errorString();
-        return Result::Failed;
-    }
-    const Result result = writeFile(file.path(), texts, records, callbacks);
+    error_.clear();
+    problem_ = {};
+    OutputFile out(target);
+    if (!out.open())
+        return failed(out.problem());
+    const Result result = writeTo(out, texts, records, callbacks);
     if (result != Result::Written)
         return result;
-    if (!file.commit()) {
-        error_ = file.errorString();
-        return Result::Failed;
+    if (!out.commit(callbacks.cancelled))
+        return out.wasCancelled() ? Result::Cancelled : failed(out.problem());
+    return Result::Written;
+}
+
+XlsxWriter::Result XlsxWriter::writeTo(OutputFile& out, const WorkbookTexts& texts,
+                                       const measure::SessionRecords& records, const Callbacks& callbacks)
+{
+    error_.clear();
+    problem_ = {};
+    const QString folder = QDir::tempPath();
+    ScratchFile scratch;
+    if (const int error = scratch.create(QFile::encodeName(folder)); error != 0)
+        return failed(fileProblemFromErrno(folder, error));
+    const Result built = build(scratch.path(), texts, records, callbacks);
+    if (built != Result::Written)
+        return built;
+
+    QByteArray piece(kCopyPiece, Qt::Uninitialized);
+    for (off_t offset = 0;;) {
+        if (callbacks.cancelled && callbacks.cancelled())
+            return Result::Cancelled;
+        const ssize_t n = ::pread(scratch.fd(), piece.data(), size_t(piece.size()), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failed(fileProblemFromErrno(folder, errno));
+        if (n == 0)
+            break;
+        if (!out.write(QByteArrayView(piece.constData(), n)))
+            return failed(out.problem());
+        offset += n;
     }
     return Result::Written;
 }
 
-XlsxWriter::Result XlsxWriter::writeFile(const QString& path, const WorkbookTexts& texts,
-                                         const measure::SessionRecords& records, const Callbacks& callbacks)
+XlsxWriter::Result XlsxWriter::build(const QString& path, const WorkbookTexts& texts,
+                                     const measure::SessionRecords& records, const Callbacks& callbacks)
 {
-    error_.clear();
+    const QString folder = QDir::tempPath();
+    const QuietLibrary quiet;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     const QByteArray name = QFile::encodeName(path);
     WorkbookGuard guard{workbook_new_opt(name.constData(), &options)};
     lxw_worksheet* sheet = guard.workbook ? workbook_add_worksheet(guard.workbook, nullptr) : nullptr;
-    if (!sheet) {
-        error_ = QStringLiteral("cannot start the workbook");
-        return Result::Failed;
-    }
+    if (!sheet)
+        return failed(libraryProblem(folder, LXW_ERROR_CREATING_TMPFILE, errno));
     lxw_format* timeFormat = workbook_add_format(guard.workbook);
     lxw_format* valueFormat = workbook_add_format(guard.workbook);
     format_set_num_format(timeFormat, kTimeFormat);
@@ -165,10 +298,8 @@ XlsxWriter::Result XlsxWriter::writeFile(const QString& path, const WorkbookText
         if (out.error() != LXW_NO_ERROR)
             break;
     }
-    if (out.error() != LXW_NO_ERROR) {
-        error_ = QString::fromUtf8(lxw_strerror(out.error()));
-        return Result::Failed;
-    }
+    if (out.error() != LXW_NO_ERROR)
+        return failed(libraryProblem(folder, out.error(), errno));
     if (callbacks.cancelled && callbacks.cancelled())
         return Result::Cancelled;
     if (callbacks.progress)
@@ -178,19 +309,14 @@ XlsxWriter::Result XlsxWriter::writeFile(const QString& path, const WorkbookText
     // (a full temporary folder); its error flag tells, and the finished file must hold them all.
     FILE* rowsFile = sheet->optimize_tmpfile;
     const long rowBytes = rowsFile && std::fflush(rowsFile) == 0 && !std::ferror(rowsFile) ? std::ftell(rowsFile) : -1;
-    if (rowBytes < 0) {
-        error_ = QStringLiteral("cannot write the temporary sheet data");
-        return Result::Failed;
-    }
+    if (rowBytes < 0)
+        return failed(libraryProblem(folder, LXW_ERROR_CREATING_TMPFILE, rowsFile ? errno : 0));
+    errno = 0;
     const lxw_error closed = workbook_close(guard.release());
-    if (closed != LXW_NO_ERROR) {
-        error_ = QString::fromUtf8(lxw_strerror(closed));
-        return Result::Failed;
-    }
+    if (closed != LXW_NO_ERROR)
+        return failed(libraryProblem(folder, closed, errno));
     const std::optional<std::uint64_t> sheetSize = zipMemberSize(path, kSheetPart);
-    if (!sheetSize || *sheetSize < std::uint64_t(rowBytes)) {
-        error_ = QStringLiteral("the workbook file was not written completely");
-        return Result::Failed;
-    }
+    if (!sheetSize || *sheetSize < std::uint64_t(rowBytes))
+        return failed(libraryProblem(folder, LXW_ERROR_ZIP_FILE_OPERATION, 0));
     return Result::Written;
 }

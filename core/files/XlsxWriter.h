@@ -4,12 +4,15 @@
 // ("0.00", width 10), headers in row 1 and record n in row n + 2. Cells without a record stay
 // empty, and so do values that are no number. Rows are streamed to the file one after the other,
 // so memory stays small whatever the data.
+#include "core/files/FileProblem.h"
 #include "core/files/WorkbookTexts.h"
 #include "core/measure/SessionRecords.h"
 
 #include <QString>
 #include <cstddef>
 #include <functional>
+
+class OutputFile;
 
 class XlsxWriter
 {
@@ -31,21 +34,28 @@ public:
     static constexpr const char* kValueFormat = "0.00";
     static constexpr std::size_t kRowsPerStep = 4096;
 
-    // Writes the workbook to a temporary file beside `target`, which it replaces only when the
-    // workbook is complete: a failure or a cancel leaves an existing target as it was.
+    // Builds the workbook in an unnamed scratch file of the temporary folder, then writes it
+    // through OutputFile: a failure or a cancel, up to the moment the target is replaced, leaves an
+    // existing target as it was and no file behind. The library's own messages are silenced; its
+    // errors become a cause in problem().
     Result write(const QString& target, const WorkbookTexts& texts, const measure::SessionRecords& records,
                  const Callbacks& callbacks = {});
+    // The same into an open OutputFile, which the caller commits (or drops).
+    Result writeTo(OutputFile& out, const WorkbookTexts& texts, const measure::SessionRecords& records,
+                   const Callbacks& callbacks = {});
 
-    // Writes the workbook straight to `path` (which may be left half written on failure).
-    Result writeFile(const QString& path, const WorkbookTexts& texts, const measure::SessionRecords& records,
-                     const Callbacks& callbacks = {});
-
-    // Why the last write failed.
+    // Why the last write failed: "cannot write NAME: cause" in English, and the cause.
     QString errorString() const { return error_; }
+    const FileProblem& problem() const { return problem_; }
 
     // The spreadsheet's day number of clock seconds (days since 30 December 1899, wall-clock).
     static double serialDate(std::int64_t clockSeconds);
 
 private:
+    Result build(const QString& path, const WorkbookTexts& texts, const measure::SessionRecords& records,
+                 const Callbacks& callbacks);
+    Result failed(FileProblem problem);
+
     QString error_;
+    FileProblem problem_;
 };

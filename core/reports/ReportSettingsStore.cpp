@@ -59,6 +59,14 @@ ReportSettingsStore::Loaded ReportSettingsStore::load(const QString& path)
     const IniFile::LoadResult result = ini.load();
     if (result != IniFile::LoadResult::Loaded) {
         loaded.failed = result == IniFile::LoadResult::Failed;
+        if (loaded.failed) {
+            loaded.error = ini.errorString();
+            loaded.problem = ini.problem();
+        } else {
+            loaded.problem.path = path;
+            loaded.problem.cause = FileCause::NotFound;
+            loaded.error = QStringLiteral("cannot read %1: %2").arg(path, fileCauseEnglish(loaded.problem));
+        }
         return loaded;
     }
     loaded.exists = true;
@@ -77,7 +85,7 @@ ReportSettingsStore::Loaded ReportSettingsStore::load(const QString& path)
     return loaded;
 }
 
-bool ReportSettingsStore::save(const QString& path, const ReportSettings& s, QString* error)
+bool ReportSettingsStore::save(const QString& path, const ReportSettings& s, QString* error, FileProblem* problem)
 {
     IniFile ini(path);
     // Start from the file as it is, so that keys written by others survive; a file that exists
@@ -85,6 +93,8 @@ bool ReportSettingsStore::save(const QString& path, const ReportSettings& s, QSt
     if (ini.load() == IniFile::LoadResult::Failed) {
         if (error)
             *error = ini.errorString();
+        if (problem)
+            *problem = ini.problem();
         return false;
     }
     // Sections in the order a new file lists them: titles, limits, time window, check boxes.
@@ -102,6 +112,8 @@ bool ReportSettingsStore::save(const QString& path, const ReportSettings& s, QSt
     if (!ini.save()) {
         if (error)
             *error = ini.errorString();
+        if (problem)
+            *problem = ini.problem();
         return false;
     }
     return true;

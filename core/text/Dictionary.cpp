@@ -234,6 +234,22 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(export_cancelled, "Экспорт отменён, файл не записан"),
     ENTRY(save_chart_picture, "Сохранить рисунок графика..."),
     ENTRY(save_chart_failed, "Не удалось записать файл рисунка. Выберите другую папку или имя файла."),
+    // Added: why a file could not be read or written.
+    ENTRY(file_no_space, "нет места на диске"),
+    ENTRY(file_no_permission, "нет прав доступа"),
+    ENTRY(file_no_folder, "папка не существует"),
+    ENTRY(file_not_found, "файл не существует"),
+    ENTRY(file_is_directory, "это папка, а не файл"),
+    ENTRY(file_is_device, "это устройство, а не файл"),
+    ENTRY(file_is_fifo, "это именованный канал, а не файл"),
+    ENTRY(file_is_socket, "это сокет, а не файл"),
+    ENTRY(file_read_only_disk, "диск доступен только для чтения"),
+    ENTRY(file_too_large, "размер больше %1 байт"),
+    ENTRY(file_link_unusable, "символическая ссылка не ведёт к файлу, который можно записать"),
+    ENTRY(file_name_too_long, "слишком длинное имя"),
+    ENTRY(file_io_error, "ошибка чтения или записи диска"),
+    ENTRY(file_library_failed, "не удалось построить таблицу (%1)"),
+    UNKEYED_ENTRY(file_other_error, "%1"), // the system's own text
 });
 
 #undef ENTRY

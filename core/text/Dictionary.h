@@ -247,6 +247,22 @@ public:
     // Added: saving a chart as a picture from its context menu.
     QString save_chart_picture;
     QString save_chart_failed;
+    // Added: why a file could not be read or written.
+    QString file_no_space;
+    QString file_no_permission;
+    QString file_no_folder;
+    QString file_not_found;
+    QString file_is_directory;
+    QString file_is_device;
+    QString file_is_fifo;
+    QString file_is_socket;
+    QString file_read_only_disk;
+    QString file_too_large;
+    QString file_link_unusable;
+    QString file_name_too_long;
+    QString file_io_error;
+    QString file_library_failed;
+    QString file_other_error;
 
 private:
     TextRegistry registry_;

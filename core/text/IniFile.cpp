@@ -2,15 +2,14 @@
 
 #include "core/text/Cp1251.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "core/files/InputFile.h"
+#include "core/files/OutputFile.h"
+
 #include <QStringDecoder>
 
 #include <utility>
 
 namespace {
-
-constexpr qint64 kReadPiece = 64 * 1024;
 
 struct RawLine
 {
@@ -102,52 +101,32 @@ IniFile::LoadResult IniFile::load()
 {
     sections_.clear();
     error_.clear();
+    problem_ = {};
     encoding_ = Encoding::Utf8;
-    QFile file(path_);
-    if (!file.exists())
-        return LoadResult::Missing;
-    if (!file.open(QIODevice::ReadOnly)) {
-        error_ = file.errorString();
+    const std::optional<QByteArray> bytes = readInputFile(path_, kMaxFileSize, &problem_);
+    if (!bytes) {
+        if (problem_.cause == FileCause::NotFound) {
+            problem_ = {};
+            return LoadResult::Missing;
+        }
+        error_ = QStringLiteral("cannot read %1: %2").arg(path_, fileCauseEnglish(problem_));
         return LoadResult::Failed;
     }
-    if (file.size() > kMaxFileSize) {
-        error_ = QStringLiteral("%1: file too large").arg(path_);
-        return LoadResult::Failed;
-    }
-    // Read what the file holds, in pieces, rather than allocating the limit up front; a file that
-    // grows while being read is still cut off at the limit.
-    QByteArray bytes;
-    bytes.reserve(file.size());
-    while (!file.atEnd() && bytes.size() <= kMaxFileSize) {
-        const QByteArray piece = file.read(kReadPiece);
-        if (piece.isEmpty())
-            break;
-        bytes += piece;
-    }
-    if (bytes.size() > kMaxFileSize) {
-        error_ = QStringLiteral("%1: file too large").arg(path_);
-        return LoadResult::Failed;
-    }
-    setText(decodeFileBytes(bytes));
+    setText(decodeFileBytes(*bytes));
     return LoadResult::Loaded;
 }
 
 bool IniFile::save()
 {
     error_.clear();
-    QSaveFile file(path_);
+    problem_ = {};
     // Binary: every line keeps the end it was read with.
-    if (!file.open(QIODevice::WriteOnly)) {
-        error_ = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = encodeFileText(text());
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        error_ = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    OutputFile file(path_);
+    if (file.open() && file.write(encodeFileText(text())) && file.commit())
+        return true;
+    problem_ = file.problem();
+    error_ = file.errorString();
+    return false;
 }
 
 void IniFile::setText(const QString& text)

@@ -4,6 +4,8 @@
 // without regard to case. Files written in UTF-8 (with or without a byte-order mark) or in code
 // page 1251 are read and saved in the same encoding; a new file, or a code page 1251 file given a
 // character that code page lacks, is saved in UTF-8. Saving replaces the file atomically.
+#include "core/files/FileProblem.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,10 @@ public:
     LoadResult load();
     // Writes the whole document; on failure the old file is left intact.
     bool save();
+    // "cannot read NAME: cause" / "cannot write NAME: cause", in English.
     QString errorString() const { return error_; }
+    // The cause of the last failed load or save.
+    const FileProblem& problem() const { return problem_; }
 
     // Section names in file order, each once.
     QStringList sections() const;
@@ -77,4 +82,5 @@ private:
     enum class Encoding { Utf8, Utf8WithBom, Cp1251 };
     Encoding encoding_ = Encoding::Utf8;
     QString newLineEnd_ = QStringLiteral("\n");
+    FileProblem problem_;
 };

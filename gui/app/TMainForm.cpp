@@ -1,5 +1,6 @@
 #include "gui/app/TMainForm.h"
 
+#include "core/files/InputFile.h"
 #include "gui/app/FrozenHeaderRow.h"
 #include "gui/app/GridLook.h"
 #include "gui/app/PickerFormats.h"
@@ -175,7 +176,8 @@ void TMainForm::afterTranslation()
 
 bool TMainForm::factoryMarkerPresent()
 {
-    return QFileInfo::exists(QDir::current().filePath(QLatin1String(kFactoryMarker)));
+    // Only a regular file counts; nothing is opened.
+    return isRegularFile(QDir::current().filePath(QLatin1String(kFactoryMarker)));
 }
 
 void TMainForm::arrangeForSize()

@@ -1,11 +1,11 @@
 #include "gui/app/Translator.h"
 
+#include "core/files/InputFile.h"
 #include "core/text/Dictionary.h"
 #include "gui/app/PropertyWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QQueue>
 #include <QWidget>
@@ -91,11 +91,11 @@ bool Translator::load(const QString& path)
 {
     root_ = {};
     loaded_ = false;
-    QFile file(path);
-    if (path.isEmpty() || file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readInputFile(path, kMaxFileSize);
+    if (!bytes)
         return false;
 
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(*bytes);
     TranslationNode root;
     while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
     }

@@ -2,7 +2,7 @@
 
 #include "core/device/Dorvat.h"
 #include "core/files/DeviceFileMapping.h"
-#include "core/files/TemporaryTarget.h"
+#include "core/files/OutputFile.h"
 #include "core/files/WorkbookTexts.h"
 #include "core/files/XlsxWriter.h"
 #include "core/measure/SessionRecords.h"
@@ -63,9 +63,9 @@ bool WorkbookExportAction::exportWorkbook()
     const QString iniPath = QLatin1String(kReportIni);
     const WorkbookTexts texts = workbookTexts(dorvat_, dict, readReportHeaderTexts(iniPath), window_.pressureSymbol());
 
-    TemporaryTarget target(path);
-    if (!target.create()) {
-        messages.error(dict.error_excel_save);
+    OutputFile target(path);
+    if (!target.open()) {
+        messages.error(dict.error_file_save.arg(path, fileCauseText(target.problem(), dict)));
         return false;
     }
 
@@ -81,7 +81,7 @@ bool WorkbookExportAction::exportWorkbook()
     };
     callbacks.cancelled = [&stop] { return stop.load(); };
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        result = writer.writeFile(target.path(), texts, records, callbacks);
+        result = writer.writeTo(target, texts, records, callbacks);
     }));
 
     QEventLoop loop;
@@ -107,8 +107,17 @@ bool WorkbookExportAction::exportWorkbook()
         window_.showProgress(0, 0, 0, dict.export_cancelled);
         return false;
     }
-    if (result != XlsxWriter::Result::Written || !target.commit()) {
-        messages.error(dict.error_excel_save);
+    if (result != XlsxWriter::Result::Written) {
+        messages.error(dict.error_file_save.arg(writer.problem().path, fileCauseText(writer.problem(), dict)));
+        return false;
+    }
+    // A cancel up to the moment of the rename still keeps the target as it was.
+    if (!target.commit([this] { return cancel_.requested(); })) {
+        if (target.wasCancelled()) {
+            window_.showProgress(0, 0, 0, dict.export_cancelled);
+            return false;
+        }
+        messages.error(dict.error_file_save.arg(path, fileCauseText(target.problem(), dict)));
         return false;
     }
     messages.information(dict.saved);

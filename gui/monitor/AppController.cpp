@@ -51,7 +51,8 @@ AppController::AppController(TMainForm& window, Backend backend, const QString& 
     : window_(window),
       demoLogger_(std::move(backend.demoLogger)),
       ownBackend_(std::move(backend.own)),
-      dorvat_(std::make_unique<Dorvat>(backend.external ? *backend.external : *ownBackend_, lockDirectory)),
+      dorvat_(std::make_unique<Dorvat>(backend.external ? *backend.external : *ownBackend_,
+                                       demoLogger_ && lockDirectory.isEmpty() ? demoLockDirectory() : lockDirectory)),
       activity_(std::make_unique<DeviceActivity>()),
       summary_(std::make_unique<SessionSummaryTable>(*window.ui()->sessTable, window.dictionary())),
       cancel_(new CancelControl(window))

@@ -1,12 +1,12 @@
 #include "gui/reports/ReportOutput.h"
 
+#include "core/files/OutputFile.h"
 #include "gui/reports/ReportDocument.h"
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace reports {
@@ -57,41 +57,49 @@ void mapPageUnits(QPainter& painter, const QPagedPaintDevice& device)
 }
 
 bool writeReportPdf(const ReportDocument& document, const QString& path, QString* error,
-                    const std::function<bool(int, int)>& progress)
+                    const std::function<bool(int, int)>& progress, FileProblem* problem)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    OutputFile file(path);
+    const auto report = [&](const FileProblem& found) {
         if (error)
-            *error = file.errorString();
+            *error = fileCauseEnglish(found);
+        if (problem)
+            *problem = found;
         return false;
-    }
-    bool stopped = false;
+    };
+    if (!file.open())
+        return report(file.problem());
+    const int last = std::max(0, document.pageCount() - 1);
+    bool cancelled = false;
+    bool painted = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setResolution(kPdfResolution);
         writer.setPageLayout(a4Layout());
         writer.setCreator(QStringLiteral("Dorvat"));
         writer.setTitle(document.content().docName);
-        const int last = std::max(0, document.pageCount() - 1);
-        bool cancelled = false;
         const auto watch = [&](int done, int total) {
             cancelled = progress && !progress(done, total);
             return !cancelled;
         };
-        if (!paintPages(document, writer, 0, last, watch)) {
-            stopped = cancelled;
-            file.cancelWriting();
-        }
+        painted = paintPages(document, writer, 0, last, watch);
     }
-    if (stopped) {
-        if (error)
-            error->clear();
+    if (cancelled) {
+        report({});
         return false;
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (!painted && !file.problem().failed()) {
+        FileProblem drawing;
+        drawing.path = path;
+        drawing.cause = FileCause::Other;
+        drawing.detail = QStringLiteral("the pages could not be drawn");
+        return report(drawing);
+    }
+    const int total = last + 1;
+    if (!file.commit([&] { return progress && !progress(total, total); })) {
+        if (file.wasCancelled())
+            return report({});
+        return report(file.problem());
     }
     return true;
 }

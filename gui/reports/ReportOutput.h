@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+struct FileProblem;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -14,11 +15,12 @@ class ReportDocument;
 // Maps page units (tenths of a millimetre from the page corner) onto `device`'s full page.
 void mapPageUnits(QPainter& painter, const QPagedPaintDevice& device);
 
-// `progress(done, total)` runs after each page; returning false stops the write. The file is
-// replaced only when every page is written; on failure or stop the old file stays and `error`
-// says why (empty when stopped).
+// `progress(done, total)` runs after each page, and once more just before the old file is
+// replaced; returning false stops the write. The file is replaced only when every page is written;
+// on failure or stop the old file stays and `error` says why in English (empty when stopped),
+// `problem` gives the cause for the window's text.
 bool writeReportPdf(const ReportDocument& document, const QString& path, QString* error = nullptr,
-                    const std::function<bool(int done, int total)>& progress = {});
+                    const std::function<bool(int done, int total)>& progress = {}, FileProblem* problem = nullptr);
 
 // Pages `from`..`to` (from 0, inclusive) on a printer already set up.
 bool printReport(const ReportDocument& document, QPrinter& printer, int from, int to,

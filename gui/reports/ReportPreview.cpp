@@ -1,5 +1,6 @@
 #include "gui/reports/ReportPreview.h"
 
+#include "core/files/FileProblem.h"
 #include "core/text/Dictionary.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/FileDialogSeam.h"
@@ -225,15 +226,15 @@ bool ReportPreview::saveAsPdf()
     QProgressDialog progress(dict_.pdf_writing, dict_.cancel_button, 0, document_->pageCount(), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    QString error;
-    const bool written = writeReportPdf(*document_, path, &error, [&](int done, int) {
+    FileProblem problem;
+    const bool written = writeReportPdf(*document_, path, nullptr, [&](int done, int) {
         progress.setValue(done);
         return !progress.wasCanceled();
-    });
+    }, &problem);
     progress.reset();
-    if (!written && !error.isEmpty())
-        messages_.error(dict_.pdf_write_failed + QDir::toNativeSeparators(path) + QStringLiteral(" (") + error
-                        + QLatin1Char(')'));
+    if (!written && problem.failed())
+        messages_.error(dict_.pdf_write_failed + QDir::toNativeSeparators(path) + QStringLiteral(" (")
+                        + fileCauseText(problem, dict_) + QLatin1Char(')'));
     return written;
 }
 

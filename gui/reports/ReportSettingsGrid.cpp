@@ -204,11 +204,11 @@ std::optional<QString> ReportSettingsGrid::loadReportSettings(const QString& pat
 
 bool ReportSettingsGrid::saveReportSettings(const QString& path)
 {
-    QString error;
-    if (ReportSettingsStore::save(path, settings(), &error))
+    FileProblem problem;
+    if (ReportSettingsStore::save(path, settings(), nullptr, &problem))
         return true;
-    messages_.error(dict_.report_ini_failed + QDir::toNativeSeparators(path) + QStringLiteral(" (") + error
-                    + QLatin1Char(')'));
+    messages_.error(dict_.report_ini_failed + QDir::toNativeSeparators(path) + QStringLiteral(" (")
+                    + fileCauseText(problem, dict_) + QLatin1Char(')'));
     return false;
 }
 

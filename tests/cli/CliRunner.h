@@ -1,6 +1,6 @@
 #pragma once
 // Runs the built dorvat-cli with a private runtime directory, which also holds the demo logger's
-// lock (so its lock is the test's own).
+// lock (so its lock is the test's own, as every user's is).
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,7 +24,6 @@ public:
             process.setStandardOutputFile(stdoutFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
-        env.insert(QStringLiteral("DORVAT_DEMO_LOCK_DIR"), runtimeDir.path());
         env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lcAll));
         process.setProcessEnvironment(env);
         if (!workingDirectory.isEmpty())

@@ -1,5 +1,6 @@
 // The shipped English file must reach every keyed dictionary entry and every captioned control of
 // the four windows, and must not name keys or components that no longer exist.
+#include "core/files/FileProblem.h"
 #include "core/text/Dictionary.h"
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
@@ -172,5 +173,23 @@ TEST_F(ShippedEnglishFile, NamesOnlyKeysAndComponentsThatExist)
                 found = found || object->objectName().compare(component, Qt::CaseInsensitive) == 0;
             EXPECT_TRUE(found) << "unknown component " << qPrintable(it.key()) << "/" << qPrintable(component);
         }
+    }
+}
+
+// The command line says why a file failed in the same English words as the window.
+TEST_F(ShippedEnglishFile, FileCausesReadAsTheCommandLineSaysThem)
+{
+    Dictionary& dict = windows.mainForm().dictionary();
+    Translator translator;
+    ASSERT_TRUE(translator.load(shippedFile()));
+    translator.apply(windows.windows(), dict);
+    qsizetype count = 0;
+    const FileCauseEntry* entries = fileCauseEntries(&count);
+    for (qsizetype i = 0; i < count; ++i) {
+        FileProblem problem;
+        problem.cause = entries[i].cause;
+        problem.limit = 100;
+        problem.detail = QStringLiteral("detail");
+        EXPECT_EQ(fileCauseText(problem, dict), fileCauseEnglish(problem)) << entries[i].key;
     }
 }

@@ -1,0 +1,14 @@
+#pragma once
+// File names as the system holds them: bytes. A name that is not valid UTF-8 (a name in code page
+// 1251 on a UTF-8 system, say) keeps each stray byte as one lone surrogate U+DC80..U+DCFF in the
+// QString, so it reaches the system again byte for byte. Qt's own conversion would replace such
+// bytes and so name another file.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Bytes from argv or the system into a QString that keeps every byte.
+QString pathFromNative(QByteArrayView bytes);
+
+// The bytes to give the system for `path`: UTF-8, with the kept stray bytes back in place.
+QByteArray nativePath(const QString& path);

@@ -1,0 +1,165 @@
+// The command line's files at the edges: output names whose format the command cannot write,
+// targets that are not files, links, special files as inputs, oversized settings, file names that
+// are not UTF-8, and the demo logger's lock per user.
+#include "CliRunner.h"
+#include "GoldenFiles.h"
+
+#include "core/device/ProcessLock.h"
+#include "sim/DemoLogger.h"
+#include "tests/support/SpecialFiles.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString temp(const CliRunner& cli, const char* name)
+{
+    return cli.runtimeDir.filePath(QLatin1String(name));
+}
+
+QString golden()
+{
+    return goldenDir().filePath(QStringLiteral("RHT.dvt"));
+}
+
+} // namespace
+
+TEST(CliFileEdges, TheOutputFormatFollowsTheNameOrFormat)
+{
+    const CliRunner cli;
+    const struct
+    {
+        const char* name;
+        QStringList arguments;
+        int exitCode;
+    } cases[] = {
+        {"download as csv", {"download", "--demo", "-o", temp(cli, "x.csv")}, 2},
+        {"download as pdf", {"download", "--demo", "-o", temp(cli, "x.PDF")}, 2},
+        {"export as ods", {"export", golden(), "-o", temp(cli, "e.ods")}, 2},
+        {"export as txt", {"export", golden(), "-o", temp(cli, "e.txt")}, 2},
+        {"export csv named xlsx", {"export", golden(), "--format", "csv", "-o", temp(cli, "e.xlsx")}, 2},
+        {"report as xlsx", {"report", golden(), "-o", temp(cli, "r.xlsx")}, 2},
+        {"download as bin", {"download", "--demo", "-o", temp(cli, "x.bin")}, 0},
+        {"export without extension", {"export", golden(), "-o", temp(cli, "plain")}, 0},
+        {"export xlsx by format", {"export", golden(), "--format", "xlsx", "-o", temp(cli, "w.dat")}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult r = cli.run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(r.err.contains("cannot write .")) << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(c.arguments.last()));
+        }
+    }
+    QFile csv(temp(cli, "plain"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().startsWith("\xEF\xBB\xBF")) << "a name without extension is CSV";
+    QFile xlsx(temp(cli, "w.dat"));
+    ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(xlsx.read(2) == "PK");
+}
+
+TEST(CliFileEdges, TargetsThatAreNoFilesAreRefusedAndLinksWrittenThrough)
+{
+    const CliRunner cli;
+    const std::vector<SpecialFile> specials = makeSpecialFiles(cli.runtimeDir.path(), QStringLiteral("out"));
+    const struct
+    {
+        const char* extension;
+        QStringList arguments;
+    } writers[] = {
+        {".dvt", {"download", "--demo"}},
+        {".csv", {"export", golden()}},
+        {".xlsx", {"export", golden()}},
+        {".pdf", {"report", golden()}},
+    };
+    for (const auto& w : writers) {
+        for (const SpecialFile& special : specials) {
+            SCOPED_TRACE(std::string(w.extension) + " to a " + special.kind);
+            const QString target = special.path + QLatin1String(w.extension);
+            ASSERT_TRUE(QFile::rename(special.path, target) || QFile::link(special.path, target));
+            const unsigned type = fileTypeOf(target);
+            const CliResult r = cli.run(w.arguments + QStringList{"-o", target});
+            EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(", not a file")) << r.err.toStdString();
+            EXPECT_EQ(fileTypeOf(target), type);
+            QFile::rename(target, special.path);
+        }
+        // A link is followed: the file behind it is replaced, the link stays.
+        const QString real = temp(cli, "real") + QLatin1String(w.extension);
+        const QString link = temp(cli, "link") + QLatin1String(w.extension);
+        ASSERT_TRUE(QFile::link(real, link));
+        const CliResult r = cli.run(w.arguments + QStringList{"-o", link});
+        EXPECT_EQ(r.exitCode, 0) << w.extension << ": " << r.err.toStdString();
+        EXPECT_EQ(fileTypeOf(link), unsigned(S_IFLNK)) << w.extension;
+        EXPECT_GT(QFileInfo(real).size(), 0) << w.extension;
+    }
+    EXPECT_TRUE(QDir(cli.runtimeDir.path()).entryList(QStringList{".*.*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(CliFileEdges, SpecialFilesAsInputsAreRefusedAtOnce)
+{
+    const CliRunner cli;
+    const std::vector<SpecialFile> specials = makeSpecialFiles(cli.runtimeDir.path(), QStringLiteral("in"));
+    for (const SpecialFile& special : specials) {
+        SCOPED_TRACE(special.kind);
+        const QList<QStringList> commands = {
+            {"dump", special.path},
+            {"report", golden(), "--report-ini", special.path, "-o", temp(cli, "r.pdf")},
+            {"export", golden(), "--report-ini", special.path, "-o", temp(cli, "e.xlsx")},
+        };
+        for (const QStringList& arguments : commands) {
+            const CliResult r = cli.run(arguments);
+            EXPECT_EQ(r.exitCode, 1) << arguments.join(' ').toStdString() << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(", not a file")) << r.err.toStdString();
+        }
+    }
+}
+
+TEST(CliFileEdges, AnOversizedReportSettingsFileIsRefusedWithTheLimit)
+{
+    const CliRunner cli;
+    const QString ini = temp(cli, "big.ini");
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(4 * 1024 * 1024 + 1));
+    file.close();
+    for (const QStringList& arguments : {QStringList{"report", golden(), "--report-ini", ini, "-o", temp(cli, "r.pdf")},
+                                         QStringList{"export", golden(), "--report-ini", ini, "-o", temp(cli, "e.xlsx")}}) {
+        const CliResult r = cli.run(arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("larger than 4194304 bytes")) << r.err.toStdString();
+    }
+}
+
+TEST(CliFileEdges, FileNamesThatAreNotUtf8AreUsedByteForByte)
+{
+    const CliRunner cli;
+    const QByteArray folder = QFile::encodeName(cli.runtimeDir.path());
+    // Arguments pass through the shell as bytes; QProcess would re-encode them.
+    QProcess shell;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), cli.runtimeDir.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    shell.setProcessEnvironment(env);
+    shell.setWorkingDirectory(cli.runtimeDir.path());
+    const QString script = QStringLiteral(
+        "name=$(printf 'in\\377\\317\\360.dvt') && \"$0\" download --demo -o \"$name\" && \"$0\" dump \"$name\" >/dev/null");
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(DORVAT_BINARY_DIR "/dorvat-cli")});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    struct stat info {};
+    EXPECT_EQ(::stat((folder + "/in\xff\xcf\xf0.dvt").constData(), &info), 0) << "the name was changed";
+}
+
+TEST(CliFileEdges, EachUsersDemoHasItsOwnLock)
+{
+    const CliRunner first;
+    const CliRunner second; // another user: another runtime folder
+    ProcessLock held(first.runtimeDir.path());
+    ASSERT_TRUE(held.acquire(QByteArray(kDemoLockName)));
+    EXPECT_EQ(first.run({"info", "--demo"}).exitCode, 4);
+    EXPECT_EQ(second.run({"info", "--demo"}).exitCode, 0);
+}
