@@ -34,6 +34,17 @@ bool ProfileStore::saveProfile(const QString& section, const ProfileCells& c,
             *error = ini.errorString();
         return false;
     }
+    writeProfile(ini, section, c, texts);
+    if (!ini.save()) {
+        if (error)
+            *error = ini.errorString();
+        return false;
+    }
+    return true;
+}
+
+void ProfileStore::writeProfile(IniFile& ini, const QString& section, const ProfileCells& c, const ChoiceTexts& texts)
+{
     ini.writeString(section, QStringLiteral("nm"), c.nm);
     ini.writeString(section, QStringLiteral("tw"), c.tw == texts.recordCyclic ? kCyclic : kFull);
     ini.writeString(section, QStringLiteral("pr"), c.pr);
@@ -52,12 +63,6 @@ bool ProfileStore::saveProfile(const QString& section, const ProfileCells& c,
     ini.writeString(section, QStringLiteral("tlo"), c.tlo);
     ini.writeString(section, QStringLiteral("rhlo"), c.rhlo);
     ini.writeString(section, QStringLiteral("tmlo"), c.tmlo);
-    if (!ini.save()) {
-        if (error)
-            *error = ini.errorString();
-        return false;
-    }
-    return true;
 }
 
 bool ProfileStore::saveLastProfile(const ProfileCells& cells, const ChoiceTexts& texts,
@@ -73,7 +78,15 @@ std::optional<ProfileStore::Loaded> ProfileStore::loadProfile(const QString& sec
     if (section.isEmpty() || section == QLatin1String("null"))
         return std::nullopt;
     IniFile ini(path_);
-    if (ini.load() != IniFile::LoadResult::Loaded || !ini.hasSection(section))
+    if (ini.load() != IniFile::LoadResult::Loaded)
+        return std::nullopt;
+    return readProfile(ini, section, texts, alarm);
+}
+
+std::optional<ProfileStore::Loaded> ProfileStore::readProfile(const IniFile& ini, const QString& section,
+                                                              const ChoiceTexts& texts, AlarmKind alarm)
+{
+    if (section.isEmpty() || section == QLatin1String("null") || !ini.hasSection(section))
         return std::nullopt;
 
     const auto text = [&](const char* key, const QString& fallback = {}) {

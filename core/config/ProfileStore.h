@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+class IniFile;
+
 class ProfileStore
 {
 public:
@@ -38,6 +40,11 @@ public:
     // keys take their defaults.
     std::optional<Loaded> loadProfile(const QString& section, const ChoiceTexts& texts,
                                       AlarmKind alarm) const;
+
+    // The same on a document already read (or never written), for callers that keep it in memory.
+    static void writeProfile(IniFile& ini, const QString& section, const ProfileCells& cells, const ChoiceTexts& texts);
+    static std::optional<Loaded> readProfile(const IniFile& ini, const QString& section, const ChoiceTexts& texts,
+                                             AlarmKind alarm);
 
 private:
     QString path_;

@@ -112,8 +112,19 @@ IniFile::LoadResult IniFile::load()
         error_ = QStringLiteral("cannot read %1: %2").arg(path_, fileCauseEnglish(problem_));
         return LoadResult::Failed;
     }
-    setText(decodeFileBytes(*bytes));
+    loadBytes(*bytes);
     return LoadResult::Loaded;
+}
+
+void IniFile::loadBytes(const QByteArray& bytes)
+{
+    encoding_ = Encoding::Utf8;
+    setText(decodeFileBytes(bytes));
+}
+
+QByteArray IniFile::fileBytes() const
+{
+    return encodeFileText(text());
 }
 
 bool IniFile::save()
@@ -122,7 +133,7 @@ bool IniFile::save()
     problem_ = {};
     // Binary: every line keeps the end it was read with.
     OutputFile file(path_);
-    if (file.open() && file.write(encodeFileText(text())) && file.commit())
+    if (file.open() && file.write(fileBytes()) && file.commit())
         return true;
     problem_ = file.problem();
     error_ = file.errorString();

@@ -26,6 +26,10 @@ public:
     LoadResult load();
     // Writes the whole document; on failure the old file is left intact.
     bool save();
+    // load() and save() without the file: the content from a file's bytes, and the bytes save()
+    // writes.
+    void loadBytes(const QByteArray& bytes);
+    QByteArray fileBytes() const;
     // "cannot read NAME: cause" / "cannot write NAME: cause", in English.
     QString errorString() const { return error_; }
     // The cause of the last failed load or save.
