@@ -3,6 +3,7 @@
 #include "gui/views/LiveChartAdapter.h"
 
 #include "core/device/Dorvat.h"
+#include "core/files/FileProblem.h"
 #include "core/device/ModelCode.h"
 #include "core/measure/ChannelLabels.h"
 #include "core/measure/SessionStore.h"
@@ -201,6 +202,8 @@ void DataViews::showPictureMenu(QCustomPlot* chart, const QPoint& globalPos)
     const QString path = window_.fileDialogs().saveFileName(request);
     if (path.isEmpty())
         return;
-    if (!chartpicture::save(*chart, path))
-        window_.messages().error(window_.dictionary().save_chart_failed);
+    FileProblem problem;
+    if (!chartpicture::save(*chart, path, &problem))
+        window_.messages().error(window_.dictionary().save_chart_failed + QLatin1Char(' ')
+                                 + QLatin1Char('(') + fileCauseText(problem, window_.dictionary()) + QLatin1Char(')'));
 }
