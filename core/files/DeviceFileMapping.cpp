@@ -72,7 +72,7 @@ std::span<const std::uint8_t> adjustmentOf(const Dorvat& d, std::uint8_t typeCod
 void fail(DataFileProblem* problem, DataFileError kind, QString detail, qint64 held, qint64 expected)
 {
     if (problem)
-        *problem = {kind, std::move(detail), {}, {}, held, expected};
+        *problem = {kind, std::move(detail), {}, {}, held, expected, {}};
 }
 
 } // namespace

@@ -75,8 +75,9 @@ TEST(InputKinds, EveryReaderRefusesWhatIsNoRegularFile)
         for (const SpecialFile& special : specials) {
             FileCause cause = FileCause::None;
             EXPECT_FALSE(reader.read(special.path, &cause)) << reader.name << " read a " << special.kind;
-            if (cause != FileCause::None || QByteArray(reader.name) != "eng.xml")
+            if (cause != FileCause::None || QByteArray(reader.name) != "eng.xml") {
                 EXPECT_EQ(cause, causeOf(special.kind)) << reader.name << " of a " << special.kind;
+            }
         }
     }
 }
