@@ -152,6 +152,7 @@ TEST(CliFileEdges, FileNamesThatAreNotUtf8AreUsedByteForByte)
     EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
     struct stat info {};
     EXPECT_EQ(::stat((folder + "/in\xff\xcf\xf0.dvt").constData(), &info), 0) << "the name was changed";
+    ::unlink((folder + "/in\xff\xcf\xf0.dvt").constData()); // Qt cannot name it to clean up
 }
 
 TEST(CliFileEdges, EachUsersDemoHasItsOwnLock)

@@ -100,7 +100,7 @@ TEST_F(OutputFileTest, ASymbolicLinkIsWrittenThroughAndStays)
         OutputFile file(c.link);
         ASSERT_TRUE(writeAll(file, fresh + c.name)) << c.name << ": " << file.errorString().toStdString();
         EXPECT_EQ(fileTypeOf(c.link), unsigned(S_IFLNK)) << c.name;
-        EXPECT_EQ(QFile::symLinkTarget(c.link), QFileInfo(c.written).absoluteFilePath()) << c.name;
+        EXPECT_EQ(QFile::symLinkTarget(c.link), QDir(dir.path()).absoluteFilePath(c.pointsTo)) << c.name;
         EXPECT_EQ(contents(c.written), fresh + c.name) << c.name;
     }
     EXPECT_EQ(namesIn(at("real")), (QStringList{"data.dvt", "new.dvt"}));
@@ -156,10 +156,11 @@ TEST_F(OutputFileTest, FailureAtEveryStageKeepsTheOldFileAndLeavesNothing)
     OutputFile file(path);
     ASSERT_TRUE(writeAll(file, fresh));
     EXPECT_EQ(contents(path), fresh);
-    EXPECT_EQ(QFileInfo(path).permissions() & 0x0FFF, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
     OutputFile created(at("new.csv"));
     ASSERT_TRUE(writeAll(created, fresh));
-    struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(at("new.csv")).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
     EXPECT_EQ(namesIn(dir.path()), (QStringList{"new.csv", "out.csv"}));
@@ -194,6 +195,7 @@ TEST(NativePath, NamesThatAreNotUtf8SurviveByteForByte)
     ASSERT_TRUE(file.open() && file.write("x") && file.commit()) << file.errorString().toStdString();
     struct stat info {};
     EXPECT_EQ(::stat((QFile::encodeName(dir.path()) + "/in\xff.dvt").constData(), &info), 0);
+    ::unlink((QFile::encodeName(dir.path()) + "/in\xff.dvt").constData()); // Qt cannot name it to clean up
 }
 
 TEST(OutputFileFullDisk, ARealFullDiskIsNamed)
@@ -213,9 +215,13 @@ TEST(OutputFileFullDisk, ARealFullDiskIsNamed)
         while (filler.write(block) == block.size()) {
         }
     }
-    OutputFile file(old);
-    const bool written = writeAll(file, QByteArray(16384, 'n'));
-    const FileProblem problem = file.problem();
+    bool written = true;
+    FileProblem problem;
+    {
+        OutputFile file(old);
+        written = writeAll(file, QByteArray(16384, 'n'));
+        problem = file.problem();
+    }
     const QByteArray unmount = "umount " + mountPoint;
     EXPECT_EQ(contents(old), "old");
     EXPECT_EQ(namesIn(dir.path()), (QStringList{"filler", "old.dvt"}));

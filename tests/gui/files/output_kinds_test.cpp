@@ -167,6 +167,7 @@ TEST_F(OutputKinds, EveryStageOfEveryKindFailsCleanly)
             EXPECT_EQ(contents(path), "old") << kind.name << " at " << s.stage;
             EXPECT_EQ(namesIn(dir.path()), QStringList{"target"}) << kind.name << " at " << s.stage;
         }
+        QFile::remove(path);
         ASSERT_TRUE(kind.write(path, never, &problem)) << kind.name;
         EXPECT_EQ(QFileInfo(path).size(), size) << kind.name;
         QFile::remove(path);

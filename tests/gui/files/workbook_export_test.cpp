@@ -161,8 +161,11 @@ TEST_F(WorkbookExport, FailedWriteShowsTheErrorAndKeepsTheOldFile)
     ASSERT_EQ(rig.messages.shown.size(), 2);
     for (const ScriptedMessages::Shown& shown : rig.messages.shown) {
         EXPECT_EQ(shown.kind, ScriptedMessages::Kind::Error);
-        EXPECT_EQ(shown.text, QString::fromUtf8(kSaveFailed));
+        EXPECT_TRUE(shown.text.startsWith(QString::fromUtf8(kSaveFailed))) << shown.text.toStdString();
     }
+    // The message names the file and what is wrong with it.
+    EXPECT_TRUE(rig.messages.shown[1].text.contains(at("folder.xlsx") + QStringLiteral(": это папка, а не файл.")))
+        << rig.messages.shown[1].text.toStdString();
     EXPECT_EQ(contents(path), QByteArray("old"));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("old.xlsx")});
     EXPECT_TRUE(QFileInfo(at("folder.xlsx/inside")).isDir());
