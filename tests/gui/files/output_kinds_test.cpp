@@ -232,6 +232,7 @@ TEST_F(OutputKinds, ARealFullDiskFailsEveryKind)
     {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
         QFile filler(at(QStringLiteral("disk/filler")));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'f');
