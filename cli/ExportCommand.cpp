@@ -52,12 +52,12 @@ bool wantsWorkbook(const CliOptions& options)
     return outputExtension(options.output) == QLatin1String("xlsx");
 }
 
-// --format decides; without it the name must say csv or xlsx (or nothing, which means csv).
+// --format decides whatever the name; without it the name must say csv or xlsx (or nothing, which
+// means csv).
 int checkExportTarget(const CliOptions& options)
 {
     const bool byName = options.exportFormat.isEmpty();
-    const QStringList formats = byName ? QStringList{QStringLiteral("csv"), QStringLiteral("xlsx")}
-                                       : QStringList{options.exportFormat};
+    const QStringList formats = byName ? QStringList{QStringLiteral("csv"), QStringLiteral("xlsx")} : QStringList{};
     return checkOutputTarget(options.output, formats, byName,
                              QStringLiteral("name it .csv or .xlsx, or give --format csv|xlsx"));
 }

@@ -23,7 +23,8 @@ QString outputExtension(const QString& output)
 int checkOutputTarget(const QString& output, const QStringList& formats, bool strict, const QString& hint)
 {
     const QString extension = outputExtension(output);
-    if (!extension.isEmpty() && !formats.contains(extension) && (strict || kDataExtensions.contains(extension)))
+    if (!extension.isEmpty() && !formats.isEmpty() && !formats.contains(extension)
+        && (strict || kDataExtensions.contains(extension)))
         return fail(ExitUsage, QStringLiteral("%1: this command cannot write .%2 files (%3)").arg(output, extension, hint));
     if (output == QLatin1String("-"))
         return ExitOk;

@@ -11,4 +11,5 @@ QString outputExtension(const QString& output);
 // ExitOk, or the exit code after printing why: ExitUsage when the extension is one of the
 // program's output formats other than `formats` (or, with `strict`, any extension but those),
 // with `hint` saying what to do; ExitFailure when the target is no file the program may replace.
+// Empty `formats`: any name (the format was given explicitly).
 int checkOutputTarget(const QString& output, const QStringList& formats, bool strict, const QString& hint);

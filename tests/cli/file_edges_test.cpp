@@ -38,7 +38,6 @@ TEST(CliFileEdges, TheOutputFormatFollowsTheNameOrFormat)
         {"download as pdf", {"download", "--demo", "-o", temp(cli, "x.PDF")}, 2},
         {"export as ods", {"export", golden(), "-o", temp(cli, "e.ods")}, 2},
         {"export as txt", {"export", golden(), "-o", temp(cli, "e.txt")}, 2},
-        {"export csv named xlsx", {"export", golden(), "--format", "csv", "-o", temp(cli, "e.xlsx")}, 2},
         {"report as xlsx", {"report", golden(), "-o", temp(cli, "r.xlsx")}, 2},
         {"download as bin", {"download", "--demo", "-o", temp(cli, "x.bin")}, 0},
         {"export without extension", {"export", golden(), "-o", temp(cli, "plain")}, 0},
