@@ -247,6 +247,14 @@ public:
     // Added: saving a chart as a picture from its context menu.
     QString save_chart_picture;
     QString save_chart_failed;
+    // Added: adjustment writes whose outcome is not the one asked for, a busy logger, values out of range.
+    QString adj_write_partial;
+    QString adj_write_unknown;
+    QString adj_unknown;
+    QString adj_logger_busy;
+    QString adj_koef_range;
+    QString adj_range_too_large;
+    QString error_adjustment_unknown;
 
 private:
     TextRegistry registry_;

@@ -38,7 +38,13 @@ void FactoryPage::rebuildFactoryTable()
         return; // "MA", "2MV" and unknown models keep whatever the grid showed
     if (dorvat.connected)
         link_.readBlock();
-    if (!factorytable::fill(*ui->adjustTable, dorvat.typeCode, dorvat.adjustmentImage(), rhtp_))
+    showHeldBlock();
+}
+
+void FactoryPage::showHeldBlock()
+{
+    Dorvat& dorvat = link_.device();
+    if (!factorytable::fill(*window_.ui()->adjustTable, dorvat.typeCode, dorvat.adjustmentImage(), rhtp_))
         return;
     showUserChecksum();
     checkAdjustmentState();
@@ -64,6 +70,12 @@ void FactoryPage::checkAdjustmentState()
     Dorvat& dorvat = link_.device();
     const calib::AdjustmentWarnings w = calib::adjustmentWarnings(dorvat.typeCode, dorvat.adjustmentImage());
     const Dictionary& d = window_.dictionary();
+    if (dorvat.adjustmentUnknown) {
+        // The image is not known to be the logger's: its checks would say nothing true.
+        ui->labcheckadj->setText(d.adj_unknown);
+        ui->labfactcheck->setText(d.adj_unknown);
+        return;
+    }
     QString settingsText;
     if (w.userAdjustment)
         settingsText = d.UserKoefDiff;
@@ -76,6 +88,8 @@ void FactoryPage::checkAdjustmentState()
 
 void FactoryPage::readAdjustment()
 {
+    if (link_.device().connected && link_.refusedWhileBusy(window_.messages(), factorymessages::busy()))
+        return;
     link_.run([this] { rebuildFactoryTable(); });
 }
 
@@ -83,6 +97,8 @@ void FactoryPage::adjustTableButtonClick(int column, int row)
 {
     const Dorvat& dorvat = link_.device();
     if (!dorvat.connected || gridcells::buttonCaption(*window_.ui()->adjustTable, row, column).isEmpty())
+        return;
+    if (link_.refusedWhileBusy(window_.messages(), factorymessages::busy()))
         return;
     if (link_.recording()) {
         window_.messages().information(factorymessages::recording());
@@ -117,7 +133,18 @@ void FactoryPage::runAction(int column, int row)
         messages.information(edit.message);
         return;
     }
-    if (!link_.writeImage(image)) {
+    using Outcome = CalibrationLink::WriteOutcome;
+    switch (link_.writeImage(image)) {
+    case Outcome::Written:
+        break;
+    case Outcome::Other:
+    case Outcome::Unknown:
+        // The grid shows the block the logger holds now, or the one before marked unknown.
+        showHeldBlock();
+        messages.error(dorvat.adjustmentUnknown ? factorymessages::writeUnknown() : factorymessages::writePartial());
+        return;
+    case Outcome::Unchanged:
+    case Outcome::Refused:
         messages.error(factorymessages::writeFailed());
         return;
     }
