@@ -20,6 +20,7 @@ FactoryPage::FactoryPage(TMainForm& window, CalibrationLink& link, QObject* pare
     : QObject(parent), window_(window), link_(link)
 {
     QTableWidget* grid = window_.ui()->adjustTable;
+    grid->setFixedWidth(factorytable::kWidestColumns + 2 * grid->frameWidth());
     delegate_ = new ButtonCellDelegate(1, 0, grid);
     grid->setItemDelegate(delegate_);
     connect(delegate_, &ButtonCellDelegate::buttonClicked, this, &FactoryPage::adjustTableButtonClick);
@@ -134,14 +135,15 @@ void FactoryPage::runAction(int column, int row)
         return;
     }
     using Outcome = CalibrationLink::WriteOutcome;
-    switch (link_.writeImage(image)) {
+    const Outcome outcome = link_.writeImage(image);
+    switch (outcome) {
     case Outcome::Written:
         break;
     case Outcome::Other:
     case Outcome::Unknown:
         // The grid shows the block the logger holds now, or the one before marked unknown.
         showHeldBlock();
-        messages.error(dorvat.adjustmentUnknown ? factorymessages::writeUnknown() : factorymessages::writePartial());
+        messages.error(outcome == Outcome::Other ? factorymessages::writePartial() : factorymessages::writeUnknown());
         return;
     case Outcome::Unchanged:
     case Outcome::Refused:

@@ -138,7 +138,7 @@ TEST(AdjustmentWriteFault, AFailedChunkShowsWhatTheLoggerHolds)
                 EXPECT_FALSE(rig.controller.device().adjustmentUnknown);
                 const QStringList errors = errorsShown(rig);
                 if (expected == plan.after) {
-                    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+                    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
                 } else {
                     ASSERT_EQ(errors.size(), 1);
                     EXPECT_EQ(errors[0], expected == plan.before ? texts.unchanged : texts.partial);
