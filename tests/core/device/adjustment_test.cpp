@@ -31,7 +31,8 @@ protected:
 TEST_F(AdjustmentTest, PtBlockIsProbedThenReadAndWrittenIn56And23)
 {
     identifyAs(6);
-    const std::vector<std::uint8_t> pt = block(79, 79, 5);
+    std::vector<std::uint8_t> pt = block(79, 79, 5);
+    sealWithChecksum(pt.data(), pt.size());
     logger.blocks[23] = pt;
     ASSERT_EQ(dorvat.readAdjustmentBlock(), IoStatus::Ok);
     EXPECT_EQ(framing(), (std::vector<std::array<int, 3>>{{23, 0, 1}, {23, 0, 56}, {23, 56, 23}}));

@@ -162,8 +162,10 @@ TEST(UserAdjustment, NumbersBeyondACoefficientAreOutOfRangeNotMalformed)
     CalibrationRig rig(4);
     const Dictionary& d = rig.window.dictionary();
     rig.watchRequests();
-    rig.setUserCell(2, 2, QStringLiteral("1e39"));
+    // References whose offset or slope no coefficient can hold: no zero reading.
+    rig.setUserCell(2, 2, QStringLiteral("1e300"));
     rig.user().useradjTableButtonClick(3, 2);
+    ASSERT_FALSE(rig.messages.shown.isEmpty());
     EXPECT_EQ(rig.messages.shown.back().text, d.adj_koef_range);
     rig.setUserCell(1, 2, QStringLiteral("1e39"));
     rig.user().useradjTableButtonClick(3, 1);
