@@ -16,9 +16,20 @@ QString correctionText(std::int8_t code)
 CorrectionEntry parseCorrection(const QString& text)
 {
     using Error = CorrectionEntry::Error;
-    const std::optional<double> seconds = parseNumber(text);
+    std::optional<double> seconds = parseNumber(text);
+    bool overflow = !seconds && overflows(text);
+    // The field shows a decimal comma whatever the locale, so that form is taken in every one.
+    if (!seconds && text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('.'))) {
+        QString shown = text.trimmed();
+        shown.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double value = QLocale::c().toDouble(shown, &ok);
+        if (ok && std::isfinite(value))
+            seconds = value;
+        overflow = overflow || (!ok && std::isinf(value));
+    }
     if (!seconds)
-        return {Error::NotANumber, 0};
+        return {overflow ? Error::OutOfRange : Error::NotANumber, 0};
     if (*seconds > kCorrectionLimit || *seconds < -kCorrectionLimit)
         return {Error::OutOfRange, 0};
     const double steps = std::trunc(*seconds / kCorrectionStep);

@@ -19,9 +19,10 @@ struct CorrectionEntry
     std::int8_t code = 0;
 };
 
-// The typed seconds per day (user's number format) as the stored step count, truncated toward
-// zero. -22.5..22.5 pass; 22.5 itself would be step 128, which a signed byte cannot hold, so the
-// top is limited to 127 (22.32 s/day).
+// The typed seconds per day (user's number format, or the comma form the field shows) as the
+// stored step count, truncated toward zero. -22.5..22.5 pass; 22.5 itself would be step 128,
+// which a signed byte cannot hold, so the top is limited to 127 (22.32 s/day). A number beyond
+// any range ("1e999") is OutOfRange, not NotANumber.
 CorrectionEntry parseCorrection(const QString& text);
 
 } // namespace calib

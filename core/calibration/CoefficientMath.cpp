@@ -1,5 +1,6 @@
 #include "core/calibration/CoefficientMath.h"
 
+#include "core/calibration/NumberText.h"
 #include "core/measure/SensorFormulas.h"
 #include "core/measure/Thermocouple.h"
 
@@ -13,6 +14,15 @@ std::optional<float> coefficient(double value)
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
         return std::nullopt;
     return static_cast<float>(value);
+}
+
+CoefficientEntry parseCoefficient(const QString& text)
+{
+    const std::optional<double> number = parseNumber(text);
+    if (!number)
+        return {std::nullopt, overflows(text)};
+    const std::optional<float> value = coefficient(*number);
+    return {value, !value};
 }
 
 std::optional<float> ratio(double numerator, double denominator)

@@ -4,6 +4,7 @@
 // by zero, an overflow, a NaN reading) comes back empty, so it can never be written to a logger.
 #include "core/measure/AdjustmentCoefficients.h"
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 
@@ -11,6 +12,14 @@ namespace calib {
 
 // A value that fits a coefficient field: finite as a float.
 std::optional<float> coefficient(double value);
+
+// A coefficient typed in the user's format: its value, or none with the reason.
+struct CoefficientEntry
+{
+    std::optional<float> value;
+    bool outOfRange = false; // a number, but beyond what the field can hold ("1e39")
+};
+CoefficientEntry parseCoefficient(const QString& text);
 
 // numerator / denominator as a coefficient; empty when the denominator is 0.
 std::optional<float> ratio(double numerator, double denominator);

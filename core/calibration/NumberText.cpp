@@ -35,6 +35,14 @@ std::optional<double> parseNumber(const QString& text)
     return value;
 }
 
+bool overflows(const QString& text)
+{
+    bool ok = false;
+    // The conversion answers an infinity for a number beyond the range, 0 for other failures.
+    const double value = userLocale().toDouble(text.trimmed(), &ok);
+    return !ok && std::isinf(value);
+}
+
 QString checksumText(unsigned value)
 {
     return QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0'));

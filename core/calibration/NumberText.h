@@ -13,6 +13,9 @@ QString plainText(double value);
 // The number typed in the user's format (blanks around it allowed); nothing for any other text
 // and for infinities and NaN, which no coefficient may become.
 std::optional<double> parseNumber(const QString& text);
+// A number typed in the user's format that is too large even for a double ("1e999"): out of
+// range rather than no number.
+bool overflows(const QString& text);
 // A checksum as at least four upper-case hexadecimal digits.
 QString checksumText(unsigned value);
 

@@ -12,6 +12,12 @@ namespace calib {
 namespace {
 
 constexpr std::uint16_t kMark = 1111;
+constexpr float kRangeLow = 0.0f;
+constexpr float kRangeHigh = 20.0f;
+
+QString defaultName() { return QStringLiteral("Давление"); }
+// The fifth character is the Latin c, as the logger's own default holds it.
+QString defaultUnit() { return QStringLiteral("кгс/cм^2"); }
 
 QString readText(std::span<const std::uint8_t> image, std::size_t offset, std::size_t length)
 {
@@ -50,14 +56,22 @@ bool writePtOutput(std::span<std::uint8_t> ptImage, const PtOutput& output)
     return true;
 }
 
+bool resetPtOutput(std::span<std::uint8_t> ptImage)
+{
+    if (!writePtOutput(ptImage, PtOutput{defaultName(), defaultUnit(), kRangeLow, kRangeHigh}))
+        return false;
+    field::set(ptImage, adj::pt::inputLow, kRangeLow);
+    field::set(ptImage, adj::pt::inputHigh, kRangeHigh);
+    return true;
+}
+
 bool resetPtBlock(std::span<std::uint8_t> ptImage)
 {
     // The coefficient defaults are the factory values of the block.
     if (!measure::encodeAdjustment(model::kPT, measure::AdjustmentCoefficients{}, ptImage))
         return false;
-    writeText(ptImage, adj::pt::kQuantityNameOffset, adj::pt::kQuantityNameLength,
-              QStringLiteral("Давление"));
-    writeText(ptImage, adj::pt::kUnitOffset, adj::pt::kUnitLength, QStringLiteral("кгс/cм^2"));
+    writeText(ptImage, adj::pt::kQuantityNameOffset, adj::pt::kQuantityNameLength, defaultName());
+    writeText(ptImage, adj::pt::kUnitOffset, adj::pt::kUnitLength, defaultUnit());
     field::set(ptImage, adj::pt::mark, kMark);
     return true;
 }

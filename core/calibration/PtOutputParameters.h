@@ -22,6 +22,11 @@ PtOutput readPtOutput(std::span<const std::uint8_t> ptImage);
 // Texts longer than their field are cut to it. False when the image is shorter than the block.
 bool writePtOutput(std::span<std::uint8_t> ptImage, const PtOutput& output);
 
+// The output parameters' reset: name "Давление", unit "кгс/cм^2" (Latin c), input and output
+// range 0..20. The factory calibration (type, reference points, raw codes) and the mark stay.
+// False when the image is shorter than the block.
+bool resetPtOutput(std::span<std::uint8_t> ptImage);
+
 // The factory state: calibration type 0, "Давление", "кгс/cм^2" (Latin c), mark 1111, the
 // reference points and both ranges 0..20. Sealing is the caller's step.
 bool resetPtBlock(std::span<std::uint8_t> ptImage);

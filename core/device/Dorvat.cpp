@@ -235,19 +235,67 @@ std::span<std::uint8_t> Dorvat::adjustmentImage(std::uint8_t model)
     return std::span<std::uint8_t>(adjustment).subspan(adj::areaOffset(model), adj::length(model));
 }
 
+// One read of the adjustment block: the length the logger reports, the block's bytes, and whether
+// both are what the model's layout promises.
+struct Dorvat::BlockAnswer
+{
+    IoStatus status = IoStatus::Ok;
+    std::uint8_t reported = 0;
+    bool sound = false;
+};
+
+Dorvat::BlockAnswer Dorvat::readAdjustmentOnce(std::span<std::uint8_t> into)
+{
+    BlockAnswer answer;
+    report[kBlockOffset] = 0;
+    report[kBlockCount] = 1;
+    answer.status = exchange(CmdReadAdjustmentChunk);
+    if (answer.status != IoStatus::Ok)
+        return answer;
+    answer.reported = report[kBlockReadData];
+    // The whole model's length whatever the logger reports, so a damaged block can be shown and
+    // re-sealed with every byte it holds.
+    answer.status = readBlock(CmdReadAdjustmentChunk, into.size(), into.data());
+    if (answer.status != IoStatus::Ok)
+        return answer;
+    const std::size_t length = into.size();
+    answer.sound = answer.reported == length && into[adj::blockLength.offset] == length
+                   && checksum(into.data(), length - 2) == le::u16(into.data() + length - 2);
+    return answer;
+}
+
 IoStatus Dorvat::readAdjustmentBlock()
 {
     const std::span<std::uint8_t> image = adjustmentImage();
-    if (image.empty())
+    if (image.empty()) {
+        adjustmentUnknown = false;
         return IoStatus::Ok;
-    report[kBlockOffset] = 0;
-    report[kBlockCount] = 1;
-    const IoStatus status = exchange(CmdReadAdjustmentChunk);
-    if (status != IoStatus::Ok)
-        return status;
-    // The image holds only the model's own length, whatever length the logger claims.
-    const std::size_t reported = report[kBlockReadData];
-    return readBlock(CmdReadAdjustmentChunk, std::min(reported, image.size()), image.data());
+    }
+    // Read aside: a failed or refused read keeps the held image.
+    std::array<std::uint8_t, adj::kAreaSize> first{};
+    std::array<std::uint8_t, adj::kAreaSize> second{};
+    const std::span<std::uint8_t> firstBlock = std::span(first).first(image.size());
+    const std::span<std::uint8_t> secondBlock = std::span(second).first(image.size());
+    const BlockAnswer a = readAdjustmentOnce(firstBlock);
+    if (a.status != IoStatus::Ok)
+        return a.status;
+    std::span<std::uint8_t> taken = firstBlock;
+    if (!a.sound) {
+        // A glitch on the line, or a leftover answer: asked once more after the queue is emptied.
+        drainPending_ = true;
+        const BlockAnswer b = readAdjustmentOnce(secondBlock);
+        if (b.status != IoStatus::Ok)
+            return b.status;
+        const bool same = b.reported == a.reported && std::equal(firstBlock.begin(), firstBlock.end(), secondBlock.begin());
+        if (!b.sound && !same) {
+            drainPending_ = true;
+            return IoStatus::Unexpected;
+        }
+        taken = secondBlock;
+    }
+    std::copy(taken.begin(), taken.end(), image.begin());
+    adjustmentUnknown = false;
+    return IoStatus::Ok;
 }
 
 IoStatus Dorvat::writeAdjustmentBlock()

@@ -100,7 +100,10 @@ public:
     // The current model's image; empty for models without an adjustment block.
     std::span<std::uint8_t> adjustmentImage() { return adjustmentImage(typeCode); }
     std::span<std::uint8_t> adjustmentImage(std::uint8_t model);
-    // Probes the length the logger reports, then reads at most the model's own length.
+    // Reads the model's whole block into its image, after the probe of its length. An answer
+    // whose reported length, length byte or checksum is wrong is read once more; a block that
+    // comes twice alike is what the logger holds and is taken as it is (the pages warn about its
+    // checksum), anything else gives Unexpected with the image unchanged.
     IoStatus readAdjustmentBlock();
     IoStatus writeAdjustmentBlock();
     void sealAdjustmentBlock();
@@ -183,12 +186,17 @@ public:
     bool tableWriting = false;
 
     std::array<std::uint8_t, adj::kAreaSize> adjustment{};
+    // A write of the block failed and it could not be read back: the image may differ from what
+    // the logger holds. Cleared by the next block read and by an opened data file.
+    bool adjustmentUnknown = false;
 
     // Place for the downloaded sessions (`sessions`, a list of SESSION); the session store
     // (core/measure) adds it here.
 
 private:
     std::size_t boundedValueCount() const;
+    struct BlockAnswer;
+    BlockAnswer readAdjustmentOnce(std::span<std::uint8_t> into);
     IoStatus exchangeOnce(HidDevice& device, std::uint8_t commandCode);
     void drainStaleAnswers(HidDevice& device);
 

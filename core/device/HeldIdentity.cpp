@@ -9,7 +9,8 @@ HeldIdentity::HeldIdentity(const Dorvat& d)
       delayVariant_(d.delayVariant), config_(d.config), configT_(d.configT),
       configRHT_(d.configRHT), configDelay_(d.configDelay), period_(d.period),
       loggerState_(d.loggerState), loggerClock_(d.loggerClock), serialNumber_(d.serialNumber),
-      firmwareBytes_(d.firmwareBytes), adjustment_(d.adjustment)
+      firmwareBytes_(d.firmwareBytes), adjustment_(d.adjustment),
+      adjustmentUnknown_(d.adjustmentUnknown)
 {
 }
 
@@ -35,4 +36,5 @@ void HeldIdentity::restore(Dorvat& d) const
     d.serialNumber = serialNumber_;
     d.firmwareBytes = firmwareBytes_;
     d.adjustment = adjustment_;
+    d.adjustmentUnknown = adjustmentUnknown_;
 }

@@ -37,4 +37,5 @@ private:
     std::uint32_t serialNumber_;
     std::array<std::uint8_t, 4> firmwareBytes_;
     std::array<std::uint8_t, adj::kAreaSize> adjustment_;
+    bool adjustmentUnknown_;
 };

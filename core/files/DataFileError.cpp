@@ -24,6 +24,7 @@ bool isDataFileFormatError(DataFileError kind)
     case DataFileError::RecordSizeMismatch:
     case DataFileError::SessionsMismatch:
     case DataFileError::WriteFailed:
+    case DataFileError::AdjustmentUnknown:
         break;
     }
     return false;
@@ -40,6 +41,7 @@ QString dataFileErrorKey(DataFileError kind)
     case DataFileError::RecordSizeMismatch: return QStringLiteral("error_record_size");
     case DataFileError::SessionsMismatch: return QStringLiteral("error_sessions_mismatch");
     case DataFileError::WriteFailed: return QStringLiteral("error_file_save");
+    case DataFileError::AdjustmentUnknown: return QStringLiteral("error_adjustment_unknown");
     default: break;
     }
     return {};
@@ -59,6 +61,7 @@ QString dataFileProblemText(const DataFileProblem& problem, const Dictionary& di
     case DataFileError::InvalidImage: return dict.error_save_invalid;
     case DataFileError::RecordSizeMismatch: return dict.error_record_size.arg(problem.held).arg(problem.expected);
     case DataFileError::SessionsMismatch: return dict.error_sessions_mismatch.arg(problem.held).arg(problem.expected);
+    case DataFileError::AdjustmentUnknown: return dict.error_adjustment_unknown;
     default: break;
     }
     return dict.error_file_crc32;

@@ -27,6 +27,7 @@ enum class DataFileError {
     RecordSizeMismatch,   // the data held has records of another size than the file gives the model
     SessionsMismatch,     // the sessions held do not match the session table
     WriteFailed,          // the file could not be written; any old file is unchanged
+    AdjustmentUnknown,    // the adjustment block held may not be the logger's: not saved with it
 };
 
 struct DataFileProblem

@@ -98,6 +98,11 @@ std::optional<DataFileImage> imageFromDevice(const Dorvat& dorvat, const Session
              static_cast<qint64>(store.size()), dorvat.sessionCount);
         return std::nullopt;
     }
+    if (dorvat.adjustmentUnknown && datafile::adjustmentLength(dorvat.typeCode) > 0) {
+        fail(problem, DataFileError::AdjustmentUnknown,
+             QStringLiteral("the adjustment block held may differ from the logger's: read it again"), 0, 0);
+        return std::nullopt;
+    }
 
     DataFileImage image;
     image.typeCode = dorvat.typeCode;
@@ -172,6 +177,7 @@ bool applyImageToDevice(const DataFileImage& image, Dorvat& dorvat, SessionStore
     if (adjustmentLength > 0)
         std::copy_n(reinterpret_cast<const std::uint8_t*>(image.adjustment.constData()),
                     adjustmentLength, dorvat.adjustment.begin() + adj::areaOffset(image.typeCode));
+    dorvat.adjustmentUnknown = false;
 
     const std::uint32_t values = static_cast<std::uint32_t>(datafile::recordSize(image.typeCode) / 2);
     dorvat.valueCount = values;

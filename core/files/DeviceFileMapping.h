@@ -13,7 +13,8 @@ namespace devicefile {
 
 // The file content for what `dorvat` and `store` hold. Refused when the file could not carry the
 // data faithfully: records of another size than the format gives the model (RecordSizeMismatch),
-// or a store that does not match the session table (SessionsMismatch); both with the two counts.
+// or a store that does not match the session table (SessionsMismatch); both with the two counts;
+// and a block the file would carry while the logger's block is unknown (AdjustmentUnknown).
 std::optional<DataFileImage> imageFromDevice(const Dorvat& dorvat, const SessionStore& store,
                                              DataFileProblem* problem = nullptr);
 

@@ -263,6 +263,14 @@ public:
     QString file_io_error;
     QString file_library_failed;
     QString file_other_error;
+    // Added: adjustment writes whose outcome is not the one asked for, a busy logger, values out of range.
+    QString adj_write_partial;
+    QString adj_write_unknown;
+    QString adj_unknown;
+    QString adj_logger_busy;
+    QString adj_koef_range;
+    QString adj_range_too_large;
+    QString error_adjustment_unknown;
 
 private:
     TextRegistry registry_;

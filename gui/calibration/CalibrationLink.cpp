@@ -1,9 +1,18 @@
 #include "gui/calibration/CalibrationLink.h"
 
 #include "core/device/Dorvat.h"
+#include "core/text/MessageSeam.h"
 #include "gui/monitor/DeviceActivity.h"
 
 #include <algorithm>
+
+bool CalibrationLink::refusedWhileBusy(MessageSeam& messages, const QString& text) const
+{
+    if (!activity_.busy())
+        return false;
+    messages.information(text);
+    return true;
+}
 
 bool CalibrationLink::run(const std::function<void()>& work)
 {
@@ -26,12 +35,7 @@ bool CalibrationLink::measure()
 
 bool CalibrationLink::readBlock()
 {
-    if (dorvat_.readAdjustmentBlock() != IoStatus::Ok)
-        return false;
-    const std::span<std::uint8_t> image = dorvat_.adjustmentImage();
-    if (image.empty() || image[0] == image.size())
-        return true;
-    return dorvat_.readBlock(Dorvat::CmdReadAdjustmentChunk, image.size(), image.data()) == IoStatus::Ok;
+    return dorvat_.readAdjustmentBlock() == IoStatus::Ok;
 }
 
 std::vector<std::uint8_t> CalibrationLink::imageCopy() const
@@ -40,17 +44,26 @@ std::vector<std::uint8_t> CalibrationLink::imageCopy() const
     return {image.begin(), image.end()};
 }
 
-bool CalibrationLink::writeImage(const std::vector<std::uint8_t>& edited)
+CalibrationLink::WriteOutcome CalibrationLink::writeImage(const std::vector<std::uint8_t>& edited)
 {
     const std::span<std::uint8_t> image = dorvat_.adjustmentImage();
     if (image.empty() || edited.size() != image.size())
-        return false;
+        return WriteOutcome::Refused;
     const std::vector<std::uint8_t> before(image.begin(), image.end());
     std::copy(edited.begin(), edited.end(), image.begin());
     dorvat_.sealAdjustmentBlock();
-    const bool ok = dorvat_.writeAdjustmentBlock() == IoStatus::Ok
-                    && readBlock();
-    if (!ok)
+    const std::vector<std::uint8_t> sent(image.begin(), image.end());
+    // A chunk whose answer was lost may have been written, and one that was answered stays
+    // written when a later one fails: only reading the block tells what the logger holds.
+    dorvat_.writeAdjustmentBlock();
+    if (!readBlock()) {
         std::copy(before.begin(), before.end(), image.begin());
-    return ok;
+        dorvat_.adjustmentUnknown = true;
+        return WriteOutcome::Unknown;
+    }
+    if (std::equal(image.begin(), image.end(), sent.begin()))
+        return WriteOutcome::Written;
+    if (std::equal(image.begin(), image.end(), before.begin()))
+        return WriteOutcome::Unchanged;
+    return WriteOutcome::Other;
 }

@@ -43,7 +43,18 @@ CalibrationPages::CalibrationPages(AppController& app)
             if (user)
                 user->rebuildUserTable();
         };
+        // A write that left the block unknown, or known again, shows in the warning labels.
+        connect(output_, &OutputParameters::outputParametersChanged, factory_, &FactoryPage::checkAdjustmentState);
     }
+}
+
+void CalibrationPages::rereadLogger()
+{
+    // Both grids show the block read now, which also ends an unknown state left by a failed write.
+    link_->run([this] {
+        factory_->rebuildFactoryTable();
+        user_->rebuildUserTable();
+    });
 }
 
 CalibrationPages::~CalibrationPages() = default;
@@ -52,9 +63,9 @@ CalibrationPages& attachCalibrationPages(AppController& app, SettingsPage* setti
 {
     auto* pages = new CalibrationPages(app);
     if (settings) {
-        settings->loggerReread = [factory = QPointer<FactoryPage>(&pages->factory())] {
-            if (factory)
-                factory->rebuildFactoryTable();
+        settings->loggerReread = [pages = QPointer<CalibrationPages>(pages)] {
+            if (pages)
+                pages->rereadLogger();
         };
     }
     return *pages;

@@ -26,6 +26,9 @@ public:
     // Null when the window has no output-parameters window attached.
     OutputParameters* outputParameters() { return output_; }
 
+    // The settings table's Read: the factory and user adjustment grids read the logger again.
+    void rereadLogger();
+
 private:
     std::unique_ptr<CalibrationLink> link_;
     FactoryPage* factory_;

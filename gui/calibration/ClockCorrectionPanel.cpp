@@ -21,7 +21,7 @@ ClockCorrectionPanel::ClockCorrectionPanel(TMainForm& window, CalibrationLink& l
 
 void ClockCorrectionPanel::writeManufactureDate()
 {
-    if (!link_.device().connected)
+    if (!link_.device().connected || link_.refusedWhileBusy(window_.messages(), factorymessages::busy()))
         return;
     const std::uint32_t date = clockseconds::fromDateTime(window_.ui()->DateTimePicker1->dateTime());
     link_.run([&] {
@@ -44,7 +44,7 @@ void ClockCorrectionPanel::writeClockCorrection()
         window_.messages().information(factorymessages::correctionRange());
         return;
     }
-    if (!link_.device().connected)
+    if (!link_.device().connected || link_.refusedWhileBusy(window_.messages(), factorymessages::busy()))
         return;
     link_.run([&] {
         const cfg::ImageA before = link_.device().config;

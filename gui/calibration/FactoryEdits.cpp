@@ -36,14 +36,13 @@ std::uint16_t rawAt(const Input& in, std::size_t i)
     return i < in.raw.size() ? static_cast<std::uint16_t>(in.raw[i]) : 0;
 }
 
-// Column 1 of `row` as a coefficient; a message when it is no finite float.
+// Column 1 of `row` as a coefficient; a message when it is no number or does not fit a float.
 std::optional<float> cellCoefficient(const Input& in, int row, Edit& failure)
 {
-    const std::optional<double> number = calib::parseNumber(gridcells::text(in.grid, row, 1));
-    const std::optional<float> value = number ? calib::coefficient(*number) : std::nullopt;
-    if (!value)
-        failure = stop(factorymessages::notANumber(row));
-    return value;
+    const calib::CoefficientEntry entry = calib::parseCoefficient(gridcells::text(in.grid, row, 1));
+    if (!entry.value)
+        failure = stop(entry.outOfRange ? factorymessages::outOfRange(row) : factorymessages::notANumber(row));
+    return entry.value;
 }
 
 void encode(std::uint8_t typeCode, const AdjustmentCoefficients& c, std::vector<std::uint8_t>& image)
@@ -206,8 +205,9 @@ bool measuresFirst(std::uint8_t typeCode, int column, int row)
     switch (typeCode) {
     case model::k2Pt:
     case model::kK: return true;
-    // Every raw-code button stores what the sensor reads now.
-    case model::kPT: return column == 2 && row >= 5 && row <= 8;
+    // Every raw-code button stores what the sensor reads now; the Save of the second reference
+    // pressure (row 4) takes a fresh reading as well, as the service procedure does.
+    case model::kPT: return column == 2 && row >= 4 && row <= 8;
     case model::kRHTP: return column == 2 && (row == 3 || row == 4);
     default: return false;
     }

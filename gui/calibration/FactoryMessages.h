@@ -27,6 +27,23 @@ inline QString writeFailed()
 {
     return QStringLiteral("Прибор не ответил. Юстировочные данные не изменены.");
 }
+inline QString writePartial()
+{
+    return QStringLiteral("Запись не завершена: прибор хранит не то, что записывалось, возможно часть новых "
+                          "коэффициентов. Показано то, что он хранит сейчас. Проверьте и запишите заново.");
+}
+inline QString writeUnknown()
+{
+    return QStringLiteral("Прибор не ответил. Неизвестно, какие юстировочные данные он хранит: возможно, часть "
+                          "новых коэффициентов. Прочитайте их заново (кнопка «Прочитать»); до этого файл данных "
+                          "не сохраняется.");
+}
+// %1: the row of the grid whose number does not fit a coefficient.
+inline QString outOfRange(int row)
+{
+    return QStringLiteral("Значение в строке %1 вне допустимого диапазона. Данные не записаны.").arg(row);
+}
+inline QString busy() { return QStringLiteral("Прибор занят другой операцией. Повторите, когда она завершится."); }
 inline QString correctionFormat() { return QStringLiteral("Неверный формат"); }
 inline QString correctionRange() { return QStringLiteral("Выход за диапазон"); }
 inline QString configWriteFailed() { return QStringLiteral("Прибор не ответил. Запись не завершена."); }

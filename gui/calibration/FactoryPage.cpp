@@ -20,6 +20,7 @@ FactoryPage::FactoryPage(TMainForm& window, CalibrationLink& link, QObject* pare
     : QObject(parent), window_(window), link_(link)
 {
     QTableWidget* grid = window_.ui()->adjustTable;
+    grid->setFixedWidth(factorytable::kWidestColumns + 2 * grid->frameWidth());
     delegate_ = new ButtonCellDelegate(1, 0, grid);
     grid->setItemDelegate(delegate_);
     connect(delegate_, &ButtonCellDelegate::buttonClicked, this, &FactoryPage::adjustTableButtonClick);
@@ -38,7 +39,13 @@ void FactoryPage::rebuildFactoryTable()
         return; // "MA", "2MV" and unknown models keep whatever the grid showed
     if (dorvat.connected)
         link_.readBlock();
-    if (!factorytable::fill(*ui->adjustTable, dorvat.typeCode, dorvat.adjustmentImage(), rhtp_))
+    showHeldBlock();
+}
+
+void FactoryPage::showHeldBlock()
+{
+    Dorvat& dorvat = link_.device();
+    if (!factorytable::fill(*window_.ui()->adjustTable, dorvat.typeCode, dorvat.adjustmentImage(), rhtp_))
         return;
     showUserChecksum();
     checkAdjustmentState();
@@ -64,6 +71,12 @@ void FactoryPage::checkAdjustmentState()
     Dorvat& dorvat = link_.device();
     const calib::AdjustmentWarnings w = calib::adjustmentWarnings(dorvat.typeCode, dorvat.adjustmentImage());
     const Dictionary& d = window_.dictionary();
+    if (dorvat.adjustmentUnknown) {
+        // The image is not known to be the logger's: its checks would say nothing true.
+        ui->labcheckadj->setText(d.adj_unknown);
+        ui->labfactcheck->setText(d.adj_unknown);
+        return;
+    }
     QString settingsText;
     if (w.userAdjustment)
         settingsText = d.UserKoefDiff;
@@ -76,6 +89,8 @@ void FactoryPage::checkAdjustmentState()
 
 void FactoryPage::readAdjustment()
 {
+    if (link_.device().connected && link_.refusedWhileBusy(window_.messages(), factorymessages::busy()))
+        return;
     link_.run([this] { rebuildFactoryTable(); });
 }
 
@@ -83,6 +98,8 @@ void FactoryPage::adjustTableButtonClick(int column, int row)
 {
     const Dorvat& dorvat = link_.device();
     if (!dorvat.connected || gridcells::buttonCaption(*window_.ui()->adjustTable, row, column).isEmpty())
+        return;
+    if (link_.refusedWhileBusy(window_.messages(), factorymessages::busy()))
         return;
     if (link_.recording()) {
         window_.messages().information(factorymessages::recording());
@@ -117,7 +134,19 @@ void FactoryPage::runAction(int column, int row)
         messages.information(edit.message);
         return;
     }
-    if (!link_.writeImage(image)) {
+    using Outcome = CalibrationLink::WriteOutcome;
+    const Outcome outcome = link_.writeImage(image);
+    switch (outcome) {
+    case Outcome::Written:
+        break;
+    case Outcome::Other:
+    case Outcome::Unknown:
+        // The grid shows the block the logger holds now, or the one before marked unknown.
+        showHeldBlock();
+        messages.error(outcome == Outcome::Other ? factorymessages::writePartial() : factorymessages::writeUnknown());
+        return;
+    case Outcome::Unchanged:
+    case Outcome::Refused:
         messages.error(factorymessages::writeFailed());
         return;
     }

@@ -31,6 +31,8 @@ public slots:
 
 private:
     void runAction(int column, int row);
+    // The grid and labels from the held image, without asking the logger.
+    void showHeldBlock();
     void showUserChecksum();
 
     TMainForm& window_;

@@ -12,6 +12,10 @@ namespace factorytable {
 constexpr QSize kButton{140, 18};
 constexpr QSize kRhtpResetButton{110, 18};
 
+// The widest layout's columns ("K": 170, 150, 150): the grid is made that wide, so no model's
+// columns are clipped behind a scroll bar.
+constexpr int kWidestColumns = 470;
+
 // Row of the checksum per model (also where the user adjustment puts its checksum: row 5).
 constexpr int kChecksumRow2PtK = 5;
 

@@ -4,6 +4,7 @@
 #include "core/calibration/NumberText.h"
 #include "core/calibration/PressureSymbolIni.h"
 #include "core/calibration/PtOutputParameters.h"
+#include "core/device/AdjustmentLayout.h"
 #include "core/device/Dorvat.h"
 #include "core/device/ModelCode.h"
 #include "core/text/MessageSeam.h"
@@ -18,8 +19,9 @@
 
 namespace {
 
-constexpr int kNameLimit = 12;
-constexpr int kUnitLimit = 8;
+// The fields' widths in the block: a name or unit the block holds is never cut by a save.
+constexpr int kNameLimit = static_cast<int>(adj::pt::kQuantityNameLength);
+constexpr int kUnitLimit = static_cast<int>(adj::pt::kUnitLength);
 const QString kDefaultSymbol = QStringLiteral("P");
 
 } // namespace
@@ -28,6 +30,8 @@ OutputParameters::OutputParameters(TMainForm& window, TpUserForm& form, Calibrat
     : QObject(parent), window_(window), form_(form), link_(link)
 {
     Ui::TpUserForm* ui = form_.ui();
+    ui->measvalue->setMaxLength(kNameLimit);
+    ui->edunits->setMaxLength(kUnitLimit);
     for (QLineEdit* edit : {ui->measvalue, ui->edunits, ui->edSymbol})
         edit->setValidator(new CodePageValidator(edit));
     form_.installEventFilter(this);
@@ -63,6 +67,8 @@ bool OutputParameters::canWrite()
     const Dorvat& dorvat = link_.device();
     if (!dorvat.connected || dorvat.typeCode != model::kPT)
         return false;
+    if (link_.refusedWhileBusy(window_.messages(), window_.dictionary().adj_logger_busy))
+        return false;
     if (link_.recording()) {
         window_.messages().information(window_.dictionary().adj_set_to_off);
         return false;
@@ -75,19 +81,19 @@ void OutputParameters::saveChanges()
     if (!canWrite())
         return;
     Ui::TpUserForm* ui = form_.ui();
-    const std::optional<double> low = calib::parseNumber(ui->umin->text());
-    const std::optional<double> high = calib::parseNumber(ui->umax->text());
-    const std::optional<float> outputLow = low ? calib::coefficient(*low) : std::nullopt;
-    const std::optional<float> outputHigh = high ? calib::coefficient(*high) : std::nullopt;
-    if (!outputLow || !outputHigh) {
-        window_.messages().information(window_.dictionary().adj_range_not_number);
+    const calib::CoefficientEntry low = calib::parseCoefficient(ui->umin->text());
+    const calib::CoefficientEntry high = calib::parseCoefficient(ui->umax->text());
+    if (!low.value || !high.value) {
+        const Dictionary& d = window_.dictionary();
+        const bool tooLarge = (!low.value && low.outOfRange) || (!high.value && high.outOfRange);
+        window_.messages().information(tooLarge ? d.adj_range_too_large : d.adj_range_not_number);
         return;
     }
     calib::PtOutput out;
     out.name = ui->measvalue->text().left(kNameLimit);
     out.unit = ui->edunits->text().left(kUnitLimit);
-    out.outputLow = *outputLow;
-    out.outputHigh = *outputHigh;
+    out.outputLow = *low.value;
+    out.outputHigh = *high.value;
     const QString symbol = ui->edSymbol->text().isEmpty() ? kDefaultSymbol : ui->edSymbol->text();
     writeBlock([&out](std::vector<std::uint8_t>& image) { calib::writePtOutput(image, out); }, symbol);
 }
@@ -96,24 +102,38 @@ void OutputParameters::resetToDefaults()
 {
     if (!canWrite())
         return;
-    writeBlock([](std::vector<std::uint8_t>& image) { calib::resetPtBlock(image); }, kDefaultSymbol);
+    // Only the output parameters: the factory calibration in the same block stays.
+    writeBlock([](std::vector<std::uint8_t>& image) { calib::resetPtOutput(image); }, kDefaultSymbol);
 }
 
 void OutputParameters::writeBlock(const std::function<void(std::vector<std::uint8_t>&)>& edit, const QString& symbol)
 {
-    bool written = false;
+    using Outcome = CalibrationLink::WriteOutcome;
+    Outcome outcome = Outcome::Refused;
     const bool ran = link_.run([&] {
         std::vector<std::uint8_t> image = link_.imageCopy();
         edit(image);
-        written = link_.writeImage(image);
+        outcome = link_.writeImage(image);
     });
     if (!ran)
         return;
-    if (!written) {
-        window_.messages().error(window_.dictionary().adj_write_failed);
+    const Dictionary& d = window_.dictionary();
+    switch (outcome) {
+    case Outcome::Written:
+        finish(symbol);
+        return;
+    case Outcome::Other:
+    case Outcome::Unknown:
+        // The fields and the views show the block held now; the symbol is not the logger's and stays.
+        emit outputParametersChanged();
+        showCurrentValues();
+        window_.messages().error(outcome == Outcome::Other ? d.adj_write_partial : d.adj_write_unknown);
+        return;
+    case Outcome::Unchanged:
+    case Outcome::Refused:
+        window_.messages().error(d.adj_write_failed);
         return;
     }
-    finish(symbol);
 }
 
 void OutputParameters::finish(const QString& symbol)

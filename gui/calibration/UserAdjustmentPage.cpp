@@ -105,6 +105,8 @@ void UserAdjustmentPage::useradjTableButtonClick(int column, int row)
     if (!dorvat.connected || coefficientRows() == 0
         || gridcells::buttonCaption(*window_.ui()->useradjTable, row, column).isEmpty())
         return;
+    if (link_.refusedWhileBusy(window_.messages(), window_.dictionary().adj_logger_busy))
+        return;
     if (link_.recording()) {
         window_.messages().information(window_.dictionary().adj_set_to_off);
         return;
@@ -130,13 +132,12 @@ void UserAdjustmentPage::runAction(int column, int row)
     } else if (column == 1 && row == resetRow()) {
         float typed[4] = {};
         for (int r = 1; r <= n; ++r) {
-            const std::optional<double> number = calib::parseNumber(gridcells::text(grid, r, 1));
-            const std::optional<float> value = number ? calib::coefficient(*number) : std::nullopt;
-            if (!value) {
-                messages.information(d.adj_incor_koef);
+            const calib::CoefficientEntry entry = calib::parseCoefficient(gridcells::text(grid, r, 1));
+            if (!entry.value) {
+                messages.information(entry.outOfRange ? d.adj_koef_range : d.adj_incor_koef);
                 return;
             }
-            typed[r - 1] = *value;
+            typed[r - 1] = *entry.value;
         }
         for (int r = 1; r <= n; ++r)
             userField(c, typeCode, r) = typed[r - 1];
@@ -155,15 +156,20 @@ void UserAdjustmentPage::runAction(int column, int row)
         const float reading = typeCode == model::kK
                                   ? calib::thermocoupleFactoryReading(raw(0), raw(1), c.thermocouple)
                                   : calib::rtdFactoryReading(raw((row - 1) / 2), c.rtd.channel[(row - 1) / 2]);
-        const bool offsetRow = row % 2 == 1;
         std::optional<float> value;
-        if (offsetRow) {
+        if (row % 2 == 1) {
             value = calib::coefficient(*reference - reading);
         } else {
-            value = calib::ratio(*reference, reading + userField(c, typeCode, row - 1));
+            const double corrected = reading + userField(c, typeCode, row - 1);
+            if (corrected == 0.0) {
+                messages.information(d.adj_zero_vals);
+                return;
+            }
+            value = calib::coefficient(*reference / corrected);
         }
+        // A result beyond a coefficient's range (a reference such as 1e39) is no zero reading.
         if (!value) {
-            messages.information(d.adj_zero_vals);
+            messages.information(d.adj_koef_range);
             return;
         }
         userField(c, typeCode, row) = *value;
@@ -172,22 +178,34 @@ void UserAdjustmentPage::runAction(int column, int row)
     }
 
     measure::encodeAdjustment(typeCode, c, image);
-    if (!link_.writeImage(image)) {
+    using Outcome = CalibrationLink::WriteOutcome;
+    const Outcome outcome = link_.writeImage(image);
+    if (outcome == Outcome::Unchanged || outcome == Outcome::Refused) {
+        // Nothing changed: the grid keeps what was typed for another try.
         messages.error(d.adj_write_failed);
         return;
     }
-    showCoefficients();
-    factory_.checkAdjustmentState();
+    showHeldBlock();
+    if (outcome != Outcome::Written)
+        messages.error(outcome == Outcome::Other ? d.adj_write_partial : d.adj_write_unknown);
 }
 
-void UserAdjustmentPage::showCoefficients()
+void UserAdjustmentPage::showHeldBlock()
 {
     Dorvat& dorvat = link_.device();
     Ui::TMainForm* ui = window_.ui();
-    useradjtable::showCoefficients(*ui->useradjTable, dorvat.typeCode, dorvat.adjustmentImage());
+    // A manual Save ends manual mode: the grid is laid out anew, as a rebuild does. In automatic
+    // mode only the values change, so references the user typed stay for the next button.
+    if (mode_ == Manual) {
+        useradjtable::fill(*ui->useradjTable, dorvat.typeCode, dorvat.adjustmentImage(), window_.dictionary());
+        mode_ = Automatic;
+    } else {
+        useradjtable::showCoefficients(*ui->useradjTable, dorvat.typeCode, dorvat.adjustmentImage());
+    }
     QTableWidget& factoryGrid = *ui->adjustTable;
     if (factoryGrid.rowCount() > factorytable::kChecksumRow2PtK && factoryGrid.columnCount() > 1) {
         gridcells::setLabel(factoryGrid, factorytable::kChecksumRow2PtK, 1,
                             calib::checksumText(factorytable::storedChecksum(dorvat.adjustmentImage())));
     }
+    factory_.checkAdjustmentState();
 }

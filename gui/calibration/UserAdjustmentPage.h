@@ -32,7 +32,8 @@ private:
     int checksumRow() const;
     int coefficientRows() const;
     void runAction(int column, int row);
-    void showCoefficients();
+    // The grid in automatic mode from the held image, the factory grid's checksum, the labels.
+    void showHeldBlock();
 
     TMainForm& window_;
     CalibrationLink& link_;

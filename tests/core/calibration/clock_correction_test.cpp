@@ -25,6 +25,8 @@ const CorrectionCase kCases[] = {
     {" 5 ", Error::None, 28, "4,92"},
     {"23", Error::OutOfRange, 0, nullptr},
     {"-22,51", Error::OutOfRange, 0, nullptr},
+    {"1e39", Error::OutOfRange, 0, nullptr},   // a number, only far too large
+    {"-1e999", Error::OutOfRange, 0, nullptr}, // beyond even a double
     {"abc", Error::NotANumber, 0, nullptr},
     {"", Error::NotANumber, 0, nullptr},
     {"1.5", Error::NotANumber, 0, nullptr}, // the user's separator is the comma
@@ -54,5 +56,22 @@ TEST(ClockCorrection, ShownWithACommaInEveryLocale)
     EXPECT_EQ(calib::correctionText(0), QStringLiteral("0,00"));
     // Typed text follows the user's own format there.
     EXPECT_EQ(calib::parseCorrection(QStringLiteral("-1.0")).code, -5);
+    QLocale::setDefault(previous);
+}
+
+TEST(ClockCorrection, WhatTheFieldShowsIsWrittenBackInEveryLocale)
+{
+    // The shown text of a code and the code it gives back (truncation may lose a step).
+    const std::pair<std::int8_t, int> shownCodes[] = {{-128, -128}, {-5, -5}, {0, 0}, {1, 1}, {127, 126}};
+    const QLocale previous;
+    for (const char* name : {"C", "en_US", "ru_RU", "hu_HU", "de_CH"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        for (const auto& [code, back] : shownCodes) {
+            const calib::CorrectionEntry entry = calib::parseCorrection(calib::correctionText(code));
+            EXPECT_EQ(entry.error, Error::None) << int(code);
+            EXPECT_EQ(entry.code, back) << int(code);
+        }
+    }
     QLocale::setDefault(previous);
 }

@@ -50,6 +50,22 @@ TEST(PtOutput, ResetWritesTheFactoryBlockAndOutputKeepsTheInputRange)
     EXPECT_EQ(field::get(b, adj::pt::inputHigh), 16.0f);
 }
 
+TEST(PtOutput, OutputResetLeavesTheFactoryCalibrationAlone)
+{
+    std::vector<std::uint8_t> b = ptBlock();
+    ASSERT_TRUE(calib::resetPtOutput(b));
+    std::vector<std::uint8_t> expected = ptBlock();
+    ASSERT_TRUE(calib::resetPtBlock(expected));
+    // Name, unit and both ranges as after the factory reset; the length byte, calibration type,
+    // mark, raw codes, reference points and checksum as they were.
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const bool reset = (i >= 2 && i < 27) || (i >= 61 && i < 77);
+        EXPECT_EQ(b[i], reset ? expected[i] : 0xEE) << i;
+    }
+    std::vector<std::uint8_t> tooShort(60, 0);
+    EXPECT_FALSE(calib::resetPtOutput(tooShort));
+}
+
 TEST(PtOutput, TextsFillTheirFieldsWithoutSpillingOver)
 {
     std::vector<std::uint8_t> b = ptBlock();

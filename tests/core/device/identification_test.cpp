@@ -71,6 +71,7 @@ protected:
         logger.blocks[21] = config;
         std::vector<std::uint8_t> adjustment(38, 0x11);
         adjustment[0] = 38;
+        sealWithChecksum(adjustment.data(), adjustment.size());
         logger.blocks[23] = adjustment;
         logger.state = Dorvat::StateOn;
     }

@@ -44,6 +44,8 @@ TEST(DataFileMessage, EveryFaultHasItsDictionaryText)
         {problemOf(DataFileError::RecordSizeMismatch, "records of 3 values", "", "", 3, 2), "error_record_size", {"3", "2"}},
         {problemOf(DataFileError::SessionsMismatch, "1 sessions held", "", "", 1, 0), "error_sessions_mismatch", {"1", "0"}},
         {problemOf(DataFileError::InvalidImage, "no session to save"), "error_save_invalid", {}},
+        {problemOf(DataFileError::AdjustmentUnknown, "the adjustment block held may differ"),
+         "error_adjustment_unknown", {}},
     };
     Dictionary dict;
     for (const Case& c : cases) {

@@ -7,7 +7,14 @@
 #include "sim/RawCodes.h"
 #include "tests/gui/calibration/CalibrationRig.h"
 
+#include "gui/monitor/DeviceActivity.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -135,6 +142,10 @@ TEST(FactoryPage, RefusedValuesWriteNothing)
         {"RHTP measured", 9, {{1, 1, "1"}, {2, 1, "20"}, {3, 1, ""}, {4, 1, "6"}}, 2, 10, "Ошибка в полях юстировки"},
         {"2Pt save", 3, {{3, 1, "1,0x"}}, 1, 7, "Значение в строке 3 не является числом. Данные не записаны."},
         {"K save", 4, {{4, 1, ""}}, 1, 7, "Значение в строке 4 не является числом. Данные не записаны."},
+        {"K save beyond a real", 4, {{1, 1, "1e39"}}, 1, 7,
+         "Значение в строке 1 вне допустимого диапазона. Данные не записаны."},
+        {"PT reference beyond a double", 6, {{3, 1, "-1e999"}}, 2, 3,
+         "Значение в строке 3 вне допустимого диапазона. Данные не записаны."},
         {"K reference", 4, {{3, 0, "abc"}}, 2, 2, "Неверный формат ТХ смещения."},
         {"PT reference", 6, {{2, 1, "семьдесят"}}, 2, 2, "Значение в строке 2 не является числом. Данные не записаны."},
         {"PT type", 6, {{11, 1, "1,5"}}, 2, 11, "Значение в строке 11 не является числом. Данные не записаны."},
@@ -188,8 +199,16 @@ TEST(FactoryPage, PtRawCodeAndReferenceButtons)
     EXPECT_EQ(rig.w<QLabel>("lTemp")->text(), calib::plainText(p));
 
     rig.setFactoryCell(2, 1, QStringLiteral("65,5"));
+    rig.watchRequests();
     rig.factory().adjustTableButtonClick(2, 2);
     EXPECT_EQ(rig.blockFloat(adj::pt::referenceTemperature2.offset), 65.5f);
+    EXPECT_FALSE(rig.sent(6)) << "reference rows 1 to 3 use the reading held";
+    // The second reference pressure takes a fresh measurement, as the raw-code rows do.
+    rig.setFactoryCell(4, 1, QStringLiteral("19,5"));
+    rig.watchRequests();
+    rig.factory().adjustTableButtonClick(2, 4);
+    EXPECT_EQ(rig.blockFloat(adj::pt::referencePressure2.offset), 19.5f);
+    EXPECT_TRUE(rig.sent(6));
     rig.setFactoryCell(11, 1, QStringLiteral("258"));
     rig.factory().adjustTableButtonClick(2, 11);
     EXPECT_EQ(rig.logger->adjustment().bytes()[1], 2); // the low byte
@@ -270,4 +289,55 @@ TEST(FactoryPage, TwoPointAdjustmentReachesTheNextDownload)
     float values[2] = {};
     measure::convertRecord(measure::makeModelContext(3, 0, 2, 2, device.adjustmentImage()), record, values);
     EXPECT_FLOAT_EQ(values[0], (calib::rtdReading(raw) + offset) * slope);
+}
+
+TEST(FactoryPage, EveryModelsGridFitsItsWidget)
+{
+    for (const std::uint8_t typeCode : {1, 2, 3, 4, 6, 9}) {
+        SCOPED_TRACE(int(typeCode));
+        CalibrationRig rig(typeCode);
+        rig.window.show();
+        QTabWidget* tabs = rig.w<QTabWidget>("PageControl1");
+        tabs->setTabVisible(tabs->indexOf(rig.w<QWidget>("TabSheet4")), true);
+        tabs->setCurrentWidget(rig.w<QWidget>("TabSheet4"));
+        QTableWidget* grid = rig.w<QTableWidget>("adjustTable");
+        QApplication::processEvents();
+        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    }
+}
+
+TEST(FactoryPage, ClicksWhileTheLoggerIsBusyAreAnswered)
+{
+    const QString busy = QStringLiteral("Прибор занят другой операцией. Повторите, когда она завершится.");
+    CalibrationRig rig(4);
+    rig.setFactoryCell(3, 0, QStringLiteral("20"));
+    const DeviceActivity::Operation download(rig.controller.activity());
+    ASSERT_TRUE(download.granted());
+    rig.watchRequests();
+    const std::vector<std::function<void()>> clicks = {
+        [&] { rig.factory().adjustTableButtonClick(2, 2); },
+        [&] { rig.w<QPushButton>("ReadADJ")->click(); },
+        [&] { rig.w<QPushButton>("Button15")->click(); },
+        [&] { rig.w<QPushButton>("Button16")->click(); },
+    };
+    for (const auto& click : clicks) {
+        rig.messages.shown.clear();
+        click();
+        ASSERT_EQ(rig.messages.shown.size(), 1);
+        EXPECT_EQ(rig.messages.shown[0].text, busy);
+    }
+    rig.messages.shown.clear();
+    rig.user().useradjTableButtonClick(0, 3);
+    ASSERT_EQ(rig.messages.shown.size(), 1);
+    EXPECT_EQ(rig.messages.shown[0].text, rig.window.dictionary().adj_logger_busy);
+    EXPECT_TRUE(rig.logger->requests().empty());
+
+    CalibrationRig pt(6);
+    const DeviceActivity::Operation erase(pt.controller.activity());
+    pt.watchRequests();
+    pt.w<QPushButton>("Reset")->click();
+    ASSERT_EQ(pt.messages.shown.size(), 1);
+    EXPECT_EQ(pt.messages.shown[0].text, pt.window.dictionary().adj_logger_busy);
+    EXPECT_TRUE(pt.logger->requests().empty());
 }

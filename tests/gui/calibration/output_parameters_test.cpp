@@ -39,6 +39,10 @@ TEST(OutputParameters, SaveWritesNameUnitOutputRangeAndSymbol)
     EXPECT_EQ(rig.w<QLineEdit>("umax")->text(), QStringLiteral("20"));
     EXPECT_EQ(rig.w<QLineEdit>("edSymbol")->text(), QStringLiteral("P"));
 
+    // A calibrated logger: type, a reference point and a raw code away from the factory values.
+    rig.logger->adjustment().rawBytes()[adj::pt::calibrationType.offset] = 1;
+    rig.logger->adjustment().setFloat(adj::pt::referenceTemperature1.offset, -30.0f);
+    rig.logger->adjustment().setFloat(adj::pt::rawP1T1.offset, 33001.0f);
     rig.setBlockFloat(adj::pt::inputHigh.offset, 16.0f);
     rig.w<QPushButton>("ReadADJ")->click();
     QSignalSpy changed(&rig.output(), &OutputParameters::outputParametersChanged);
@@ -62,11 +66,22 @@ TEST(OutputParameters, SaveWritesNameUnitOutputRangeAndSymbol)
     EXPECT_EQ(rig.messages.shown.back().text, kSaved2);
     EXPECT_EQ(symbolAfterRestart(rig.lockDir.path()), QStringLiteral("D"));
 
+    // The reset touches the output parameters only: the factory calibration of a PT logger stays.
+    const std::vector<std::uint8_t> calibrated = rig.logger->adjustment().bytes();
     rig.w<QPushButton>("Reset")->click();
-    std::vector<std::uint8_t> factory(adj::kLengthPT);
-    calib::resetPtBlock(factory);
+    const std::vector<std::uint8_t> expected = [&calibrated] {
+        std::vector<std::uint8_t> b = calibrated;
+        calib::resetPtOutput(b);
+        return b;
+    }();
     const auto& block = rig.logger->adjustment().bytes();
-    EXPECT_TRUE(std::equal(block.begin() + 1, block.end() - 2, factory.begin() + 1));
+    EXPECT_TRUE(std::equal(block.begin(), block.end() - 2, expected.begin()));
+    EXPECT_TRUE(rig.logger->adjustment().checksumValid());
+    const calib::PtOutput reset = calib::readPtOutput(block);
+    EXPECT_EQ(reset.name, QStringLiteral("Давление"));
+    EXPECT_EQ(reset.unit, QStringLiteral("кгс/cм^2"));
+    EXPECT_EQ(rig.blockFloat(adj::pt::inputHigh.offset), 20.0f);
+    EXPECT_EQ(rig.blockFloat(adj::pt::outputHigh.offset), 20.0f);
     EXPECT_EQ(calib::readPressureSymbol(OutputParameters::reportIniPath(), QStringLiteral("?")), QStringLiteral("P"));
     EXPECT_EQ(rig.w<QLineEdit>("edSymbol")->text(), QStringLiteral("P"));
     EXPECT_EQ(changed.count(), 2);
@@ -85,6 +100,8 @@ TEST(OutputParameters, RefusalsChangeNeitherLoggerNorReportIni)
     const Case cases[] = {
         {"recording", true, "0", "Юстировка невозможна в режиме <включен>"},
         {"empty range", false, "", "Границы диапазона должны быть числами. Ничего не записано."},
+        {"range beyond a real", false, "1000000000000000000000000000000000000000",
+         "Границы диапазона слишком велики. Ничего не записано."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +134,29 @@ TEST(OutputParameters, TextsTheCodePageCannotHoldAreRefusedAsTyped)
         QApplication::sendEvent(rig.w<QLineEdit>("edunits"), &press);
     }
     EXPECT_EQ(rig.w<QLineEdit>("edunits")->text(), QStringLiteral("ммHg"));
-    EXPECT_EQ(rig.w<QLineEdit>("measvalue")->maxLength(), 12);
-    EXPECT_EQ(rig.w<QLineEdit>("edunits")->maxLength(), 8);
+    // The fields hold what the block holds, so a Save never cuts a name or unit.
+    EXPECT_EQ(rig.w<QLineEdit>("measvalue")->maxLength(), 15);
+    EXPECT_EQ(rig.w<QLineEdit>("edunits")->maxLength(), 10);
     EXPECT_EQ(rig.w<QLineEdit>("edSymbol")->maxLength(), 1);
+}
+
+TEST(OutputParameters, SaveKeepsANameAndUnitAsLongAsTheirFields)
+{
+    CalibrationRig rig(6);
+    std::vector<std::uint8_t> block = rig.logger->adjustment().bytes();
+    calib::PtOutput full = calib::readPtOutput(block);
+    full.name = QStringLiteral("ДавлениеВоздуха"); // 15 characters, no zero byte
+    full.unit = QStringLiteral("мм.рт.ст.x");      // 10
+    calib::writePtOutput(block, full);
+    rig.logger->adjustment().rawBytes() = block;
+    rig.logger->adjustment().seal();
+    rig.w<QPushButton>("ReadADJ")->click();
+    rig.action("N2")->trigger();
+    EXPECT_EQ(rig.w<QLineEdit>("measvalue")->text(), full.name);
+
+    rig.w<QPushButton>("SaveChanges")->click();
+
+    const calib::PtOutput saved = calib::readPtOutput(rig.logger->adjustment().bytes());
+    EXPECT_EQ(saved.name, full.name);
+    EXPECT_EQ(saved.unit, full.unit);
 }

@@ -132,17 +132,54 @@ TEST(UserAdjustment, ManualModeAndBack)
     for (const auto& [f, v] : stored)
         EXPECT_EQ(rig.blockFloat(f.offset), v);
     EXPECT_EQ(rig.userCell(2, 1), QStringLiteral("1,0100"));
-    EXPECT_EQ(grid->columnCount(), 2); // the mode stays
 
+    // A Save ends manual mode, as a rebuild of the grid does.
+    const auto expectAutomatic = [&] {
+        EXPECT_EQ(rig.user().mode(), UserAdjustmentPage::Automatic);
+        EXPECT_EQ(rig.userCell(0, 1), QStringLiteral("Режим:авто"));
+        EXPECT_EQ(grid->columnCount(), 4);
+        EXPECT_EQ(grid->columnWidth(2), 60);
+        EXPECT_EQ(grid->columnWidth(3), 50);
+        EXPECT_EQ(rig.userCell(0, 2), QStringLiteral("Т Юст.,°C"));
+        EXPECT_EQ((QStringList{rig.userCell(1, 2), rig.userCell(2, 2), rig.userCell(3, 2), rig.userCell(4, 2)}),
+                  (QStringList{"0", "200", "0", "200"}));
+        EXPECT_TRUE(gridcells::buttonCaption(*grid, 5, 1).isEmpty());
+        EXPECT_EQ(gridcells::buttonCaption(*grid, 4, 3), QStringLiteral("Юстир"));
+    };
+    expectAutomatic();
+    EXPECT_EQ(rig.userCell(2, 1), QStringLiteral("1,0100"));
+
+    // Switching to manual and back restores the default references too.
+    rig.setUserCell(2, 2, QStringLiteral("150"));
+    rig.user().useradjTableComboChange(UserAdjustmentPage::Manual);
+    EXPECT_EQ(grid->columnCount(), 2);
     rig.user().useradjTableComboChange(UserAdjustmentPage::Automatic);
-    EXPECT_EQ(grid->columnCount(), 4);
-    EXPECT_EQ(grid->columnWidth(2), 60);
-    EXPECT_EQ(grid->columnWidth(3), 50);
-    EXPECT_EQ(rig.userCell(0, 2), QStringLiteral("Т Юст.,°C"));
-    EXPECT_EQ((QStringList{rig.userCell(1, 2), rig.userCell(2, 2), rig.userCell(3, 2), rig.userCell(4, 2)}),
-              (QStringList{"0", "200", "0", "200"}));
-    EXPECT_TRUE(gridcells::buttonCaption(*grid, 5, 1).isEmpty());
-    EXPECT_EQ(gridcells::buttonCaption(*grid, 4, 3), QStringLiteral("Юстир"));
+    expectAutomatic();
+}
+
+TEST(UserAdjustment, NumbersBeyondACoefficientAreOutOfRangeNotMalformed)
+{
+    CalibrationRig rig(4);
+    const Dictionary& d = rig.window.dictionary();
+    rig.watchRequests();
+    // References whose offset or slope no coefficient can hold: no zero reading.
+    rig.setUserCell(2, 2, QStringLiteral("1e300"));
+    rig.user().useradjTableButtonClick(3, 2);
+    ASSERT_FALSE(rig.messages.shown.isEmpty());
+    EXPECT_EQ(rig.messages.shown.back().text, d.adj_koef_range);
+    rig.setUserCell(1, 2, QStringLiteral("1e39"));
+    rig.user().useradjTableButtonClick(3, 1);
+    EXPECT_EQ(rig.messages.shown.back().text, d.adj_koef_range);
+
+    rig.user().useradjTableComboChange(UserAdjustmentPage::Manual);
+    rig.setUserCell(1, 1, QStringLiteral("0"));
+    rig.setUserCell(2, 1, QStringLiteral("1e39"));
+    rig.user().useradjTableButtonClick(1, 3);
+    EXPECT_EQ(rig.messages.shown.back().text, d.adj_koef_range);
+    rig.setUserCell(2, 1, QStringLiteral("1е3")); // a Cyrillic е
+    rig.user().useradjTableButtonClick(1, 3);
+    EXPECT_EQ(rig.messages.shown.back().text, d.adj_incor_koef);
+    EXPECT_FALSE(rig.sent(24));
 }
 
 TEST(UserAdjustment, KSlopeRightAfterResetWithZeroReadingIsRefused)
