@@ -34,7 +34,11 @@ test-asan: bootstrap
 bench: bootstrap
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DDORVAT_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
-	@for b in $(BUILD_BENCH)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+	@rm -rf $(BUILD_BENCH)/results && mkdir -p $(BUILD_BENCH)/results
+	@for b in $(BUILD_BENCH)/bench_*; do echo "== $$b"; \
+	  $$b --benchmark_min_time=0.2 --benchmark_out=$(BUILD_BENCH)/results/$$(basename $$b).json \
+	      --benchmark_out_format=json || exit 1; done
+	@echo; bench/summary bench/targets.tsv $(BUILD_BENCH)/results/*.json
 
 # Every untrusted-input reader under libFuzzer, FUZZ_SECONDS each; not part of `make test`.
 fuzz:

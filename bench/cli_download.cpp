@@ -1,10 +1,10 @@
 // A whole 1 MiB ring downloaded through the headless download core, as dorvat-cli does it: the
-// session table, the record counter and 18 725 memory chunks. The virtual logger answers at once,
-// so the time per exchange is the program's cost plus the virtual logger's; the second benchmark
-// measures the virtual logger alone on the same requests, and the difference is the program's
-// overhead per exchange.
+// session table, the record counter and 18 725 memory chunks into a session buffer reserved as the
+// download reserves it. The virtual logger answers at once; its share is timed inside the run
+// ("logger_us" per exchange) and the rest is the program's ("program_us" per exchange).
 #include "tests/core/session/LoggerRig.h"
 
+#include "bench/TimedHidBackend.h"
 #include "core/device/EventLoopPause.h"
 #include "core/measure/SessionDownload.h"
 
@@ -17,21 +17,17 @@ constexpr std::uint32_t kRecords = 0x100000 / 4; // "RHT": 4-byte records fill t
 constexpr double kMemoryChunks = 18725;          // 1 048 576 / 56, rounded up
 constexpr double kExchanges = 5 + 1 + kMemoryChunks; // table, counter, memory
 
-void perExchange(benchmark::State& state, double exchanges)
-{
-    state.counters["per_exchange"] = benchmark::Counter(
-        exchanges, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 // withEvents: pending events run before every chunk, as in dorvat-cli and the window.
 void downloadFullRing(benchmark::State& state, bool withEvents)
 {
     LoggerRig rig(rhtSetup());
-    EventLoopPause events;
-    if (withEvents)
-        rig.dorvat->setPauseSeam(events);
     rig.logger->addSessionAt(0, 1705000000, kRecords);
-    if (!rig.connect()) {
+    TimedHidBackend backend(rig.backend);
+    Dorvat dorvat(backend, rig.lockDir.path());
+    EventLoopPause events;
+    dorvat.setPauseSeam(withEvents ? static_cast<PauseSeam&>(events) : rig.pause);
+    dorvat.connected = dorvat.openLink() == VUSB::kOpened && dorvat.identificationSequence() == IoStatus::Ok;
+    if (!dorvat.connected) {
         state.SkipWithError("virtual logger not found");
         return;
     }
@@ -39,16 +35,19 @@ void downloadFullRing(benchmark::State& state, bool withEvents)
     std::uint64_t reports = 0;
     callbacks.progress = [&](const measure::DownloadProgress&) { ++reports; };
     callbacks.cancelled = [] { return false; };
+    DownloadShares shares(backend);
     for (auto _ : state) {
-        SessionStore store;
-        if (measure::downloadSessions(*rig.dorvat, store, callbacks) != measure::DownloadResult::Done
-            || store.sessions.at(0).bytes.size() != 0x100000) {
+        const bool ok = shares.iteration([&] {
+            SessionStore store;
+            return measure::downloadSessions(dorvat, store, callbacks) == measure::DownloadResult::Done
+                && store.sessions.at(0).bytes.size() == 0x100000;
+        });
+        if (!ok) {
             state.SkipWithError("download failed");
             return;
         }
-        benchmark::DoNotOptimize(store.sessions[0].bytes.data());
     }
-    perExchange(state, kExchanges);
+    shares.report(state, kExchanges);
     benchmark::DoNotOptimize(reports);
 }
 
@@ -62,34 +61,10 @@ void BM_DownloadSessionsFullRingWithEvents(benchmark::State& state)
     downloadFullRing(state, true);
 }
 
-// The virtual logger's share: the same memory requests written and answered directly.
-void BM_VirtualLoggerAloneFullRing(benchmark::State& state)
-{
-    LoggerRig rig(rhtSetup());
-    rig.logger->addSessionAt(0, 1705000000, kRecords);
-    VirtualLogger& logger = *rig.logger;
-    VirtualLogger::Report request{};
-    VirtualLogger::Report answer{};
-    request[1] = 27;
-    for (auto _ : state) {
-        for (std::uint32_t a = 0; a < 0x100000; a += 56) {
-            request[3] = a & 0xFF;
-            request[4] = (a >> 8) & 0xFF;
-            request[5] = (a >> 16) & 0xFF;
-            request[7] = static_cast<std::uint8_t>(std::min<std::uint32_t>(56, 0x100000 - a));
-            logger.receive(request.data(), request.size());
-            logger.send(answer.data(), answer.size());
-        }
-        benchmark::DoNotOptimize(answer.data());
-    }
-    perExchange(state, kMemoryChunks);
-}
-
 } // namespace
 
 BENCHMARK(BM_DownloadSessionsFullRing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DownloadSessionsFullRingWithEvents)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VirtualLoggerAloneFullRing)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

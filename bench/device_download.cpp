@@ -1,5 +1,8 @@
-// Reading the whole 1 MiB ring from the virtual logger: 18 725 exchanges of one chunk each, with
-// no latency on the line, so the figure is the program's own cost per exchange.
+// Reading the whole 1 MiB ring from the virtual logger: 18 725 exchanges of one chunk each into a
+// buffer reserved for the whole range, as the download does. The virtual logger answers at once;
+// its share is timed inside the run ("logger_us" per exchange) and the rest is the program's
+// ("program_us" per exchange).
+#include "bench/TimedHidBackend.h"
 #include "core/device/Dorvat.h"
 #include "core/device/PauseSeam.h"
 #include "sim/VirtualHidBackend.h"
@@ -24,10 +27,11 @@ public:
 void downloadRing(benchmark::State& state, bool processEvents)
 {
     QTemporaryDir lockDir;
-    VirtualHidBackend backend(false);
+    VirtualHidBackend virtualBackend(false);
+    TimedHidBackend backend(virtualBackend);
     auto logger = std::make_shared<VirtualLogger>();
     logger->setRequestLogging(false);
-    backend.addLogger(logger);
+    virtualBackend.addLogger(logger);
     Dorvat dorvat(backend, lockDir.path());
     NoPause noPause;
     if (!processEvents)
@@ -36,20 +40,22 @@ void downloadRing(benchmark::State& state, bool processEvents)
         state.SkipWithError("virtual logger not found");
         return;
     }
-    QByteArray data;
-    data.reserve(0x100000);
+    DownloadShares shares(backend);
     for (auto _ : state) {
-        data.clear();
-        if (dorvat.readMemoryRange(0, kRingLast, data) != Dorvat::RangeResult::Done
-            || data.size() != 0x100000) {
+        const bool ok = shares.iteration([&] {
+            QByteArray data;
+            data.reserve(kRingLast + 1);
+            const bool done = dorvat.readMemoryRange(0, kRingLast, data) == Dorvat::RangeResult::Done
+                           && data.size() == kRingLast + 1;
+            benchmark::DoNotOptimize(data.data());
+            return done;
+        });
+        if (!ok) {
             state.SkipWithError("download failed");
             return;
         }
-        benchmark::DoNotOptimize(data.data());
     }
-    state.counters["per_exchange"] =
-        benchmark::Counter(kChunks, benchmark::Counter::kIsIterationInvariantRate
-                                        | benchmark::Counter::kInvert);
+    shares.report(state, kChunks);
 }
 
 void BM_DownloadRing(benchmark::State& state)

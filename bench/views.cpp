@@ -1,6 +1,12 @@
-// The data views with a full logger memory held: opening a 1 MiB data file until the session
-// list, the table and the charts are shown; a wheel notch and a cursor move on Chart1; a value
-// filter over every record; the jump to the table's last row; and the peak resident memory.
+// The data views with a full logger memory held, in the main window shown offscreen at 1280 x 900:
+// - opening a 1 MiB data file until the session list, the table and the charts are painted (the
+//   queued repaint included; the "CPU" column is what counts against the 40 ms target);
+// - a wheel notch and a cursor move on Chart1, each followed by a repaint of the whole window, as
+//   a user's move is;
+// - a value filter that keeps about two thirds of 524 288 records, with the table page showing
+//   the kept rows after each run;
+// - the jump to the table's last row and back, repainted;
+// and the peak resident memory.
 #include "bench/GuiBenchMain.h"
 #include "core/device/Dorvat.h"
 #include "core/files/DataFileWriter.h"
@@ -11,6 +17,7 @@
 #include "gui/monitor/AppController.h"
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTableView>
 #include "gui/views/ChartMouse.h"
@@ -132,6 +139,7 @@ void BM_WheelNotchChart1(benchmark::State& state)
     for (auto _ : state) {
         w.controller.views().mouse().wheelNotch(up);
         chart1->replot();
+        w.window.repaint();
         up = !up;
     }
     peakMemory(state);
@@ -150,29 +158,34 @@ void BM_CursorMoveChart1(benchmark::State& state)
     int x = 100;
     for (auto _ : state) {
         w.controller.views().mouse().handleMove(ChartPanel::Top, QPoint(x, 100));
-        chart1->repaint();
+        w.window.repaint();
         x = x < 700 ? x + 7 : 100;
     }
 }
 
+// A "T" record is 21 + 3 cos(day) degrees plus a little noise: an upper bound of 19.5 (at or above
+// is kept) keeps the two thirds of each day the curve spends above it.
 void BM_ApplyValueFilter(benchmark::State& state)
 {
     Window w;
+    w.window.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w.window.findChild<QWidget*>("TabSheet2"));
     if (!w.controller.openDataFileAt(fileFor(1))) {
         state.SkipWithError("file refused");
         return;
     }
     w.window.findChild<QCheckBox*>("Filter1Max")->setChecked(true);
-    w.window.findChild<QLineEdit*>("FilterYMax")->setText(QStringLiteral("25"));
-    w.window.findChild<QCheckBox*>("Filter1Min")->setChecked(true);
-    w.window.findChild<QLineEdit*>("FilterYMin")->setText(QStringLiteral("15"));
+    w.window.findChild<QLineEdit*>("FilterYMax")->setText(QLocale().toString(19.5));
+    QTableView* table = w.window.findChild<QTableView*>("dataTable");
     for (auto _ : state) {
         if (w.controller.views().table().applyFilter() != DataTablePage::ApplyResult::Filtered) {
             state.SkipWithError("filter refused");
             return;
         }
+        table->viewport()->repaint();
     }
-    state.counters["rows_kept"] = w.controller.views().table().model().rowCount();
+    const double rows = w.controller.views().table().model().rowCount();
+    state.counters["rows_kept"] = rows;
+    state.counters["kept_share"] = rows / double(kRingBytes / 2);
 }
 
 void BM_ScrollToLastRow(benchmark::State& state)

@@ -1,6 +1,7 @@
 // Exporting a full logger memory to a workbook (524 288 "T" records, 262 144 "RHT" records), timed
 // against bare workbook library calls writing the same cells in the same run. Counters: bare_s
 // (the library alone), ratio (export / bare) and peak_MB (the process's peak resident memory).
+#include "bench/FullMemory.h"
 #include "core/device/Dorvat.h"
 #include "core/device/ModelCode.h"
 #include "core/files/WorkbookTexts.h"
@@ -19,34 +20,6 @@
 #include <xlsxwriter.h>
 
 namespace {
-
-constexpr std::uint32_t kStart = 1705000000;
-
-struct FullMemory
-{
-    explicit FullMemory(std::uint8_t typeCode)
-    {
-        dorvat.typeCode = typeCode;
-        dorvat.idFlags = typeCode == model::kRHT ? 0x60 : 0;
-        dorvat.channelCount = model::channelCount(typeCode);
-        dorvat.valueCount = model::valueCount(typeCode, dorvat.channelCount);
-        dorvat.period = 10;
-        dorvat.deviceName = QStringLiteral("Dorvat");
-        dorvat.sessionCount = 1;
-        dorvat.sessionInfo[0].startTime = kStart;
-        QByteArray bytes(1 << 20, Qt::Uninitialized);
-        for (qsizetype i = 0; i < bytes.size(); i += 2) {
-            const int code = 300 + int(i / 2 % 500);
-            bytes[i] = char(code & 0xFF);
-            bytes[i + 1] = char(code >> 8);
-        }
-        store.sessions.emplace_back(bytes);
-    }
-
-    VirtualHidBackend none{false};
-    Dorvat dorvat{none};
-    SessionStore store;
-};
 
 // The same cells through the library alone, their values computed beforehand.
 void writeBare(const char* path, const WorkbookTexts& texts, const std::vector<double>& times,

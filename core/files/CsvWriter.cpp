@@ -1,8 +1,8 @@
 #include "core/files/CsvWriter.h"
 
 #include "core/config/CellTime.h"
+#include "core/files/ClockText.h"
 #include "core/measure/SessionRecords.h"
-#include "core/measure/SessionTiming.h"
 
 #include <QIODevice>
 #include <array>
@@ -15,10 +15,25 @@ namespace {
 constexpr qsizetype kFlushBytes = 1 << 16;
 constexpr std::size_t kCancelCheckRecords = 4096;
 
+void appendInteger(QByteArray& out, std::uint64_t value)
+{
+    std::array<char, 24> text{};
+    out.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr - text.data());
+}
+
+// Shortest text that reads back as the same float; nothing for NaN.
+void appendPlainNumber(QByteArray& out, float value)
+{
+    if (std::isnan(value))
+        return;
+    std::array<char, 32> text{};
+    out.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr - text.data());
+}
+
 bool flush(QByteArray& buffer, QIODevice& out)
 {
     const bool ok = out.write(buffer) == buffer.size();
-    buffer.clear();
+    buffer.resize(0); // keeps the capacity for the next block
     return ok;
 }
 
@@ -35,11 +50,9 @@ CsvWriter::CsvWriter(Style style, const QLocale& locale)
 
 QString CsvWriter::plainNumber(float value)
 {
-    if (std::isnan(value))
-        return {};
-    std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    return QString::fromLatin1(text.data(), result.ptr - text.data());
+    QByteArray text;
+    appendPlainNumber(text, value);
+    return QString::fromLatin1(text);
 }
 
 QString CsvWriter::localeNumber(float value) const
@@ -49,12 +62,6 @@ QString CsvWriter::localeNumber(float value) const
     if (text.startsWith(QLatin1Char('-')))
         text.replace(0, 1, locale_.negativeSign());
     return text;
-}
-
-QString CsvWriter::localeDateTime(const QDateTime& wallClock) const
-{
-    return locale_.toString(wallClock.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-         + locale_.toString(wallClock.time(), CellTime::withoutZone(locale_.timeFormat(QLocale::LongFormat)));
 }
 
 QString CsvWriter::field(const QString& text) const
@@ -71,21 +78,23 @@ bool CsvWriter::write(const Dorvat& dorvat, const SessionStore& store, QIODevice
                       const std::function<bool()>& cancelled) const
 {
     const bool spreadsheet = style_ == Style::Spreadsheet;
-    const QString eol = spreadsheet ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QByteArray buffer;
+    buffer.reserve(kFlushBytes + 256);
     if (spreadsheet) {
         buffer.append("\xEF\xBB\xBF");
         if (!header_.isEmpty()) {
             QStringList cells;
             for (const QString& h : header_)
                 cells << field(h);
-            buffer.append((cells.join(separator_) + eol).toUtf8());
+            buffer.append((cells.join(separator_) + QStringLiteral("\r\n")).toUtf8());
         }
     }
 
     const measure::SessionRecords records(dorvat, store);
     std::vector<float> values(records.channelCount());
     std::vector<std::uint16_t> raw(records.valueCount());
+    ClockText localTimes(locale_);
+    const char separator = char(separator_.unicode());
     QString line;
     for (std::size_t s = 0; s < records.sessionCount(); ++s) {
         if (cancelled && cancelled())
@@ -94,22 +103,39 @@ bool CsvWriter::write(const Dorvat& dorvat, const SessionStore& store, QIODevice
         for (std::size_t k = 0; k < count; ++k) {
             if (k % kCancelCheckRecords == kCancelCheckRecords - 1 && cancelled && cancelled())
                 return false;
-            const QDateTime time = measure::clockDateTime(records.clockTime(s, k));
-            line.clear();
-            line += QString::number(s) + separator_ + QString::number(k) + separator_;
-            line += spreadsheet ? field(localeDateTime(time))
-                                : time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-            if (style_ == Style::DumpRaw) {
-                records.rawValues(s, k, raw);
-                for (std::uint16_t code : raw)
-                    line += separator_ + QString::number(code);
-            } else {
+            const std::int64_t time = records.clockTime(s, k);
+            if (spreadsheet) {
                 records.values(s, k, values);
+                line = QString::number(s) + separator_ + QString::number(k) + separator_
+                     + field(localTimes.localDateTime(time));
                 for (float v : values)
-                    line += separator_ + (spreadsheet ? localeNumber(v) : plainNumber(v));
+                    line += separator_ + localeNumber(v);
+                line += QStringLiteral("\r\n");
+                buffer.append(line.toUtf8());
+            } else {
+                // Plain ASCII: straight into the bytes, no text objects per record.
+                appendInteger(buffer, s);
+                buffer.append(separator);
+                appendInteger(buffer, k);
+                buffer.append(separator);
+                char iso[ClockText::kIsoLength];
+                ClockText::isoChars(iso, time);
+                buffer.append(iso, ClockText::kIsoLength);
+                if (style_ == Style::DumpRaw) {
+                    records.rawValues(s, k, raw);
+                    for (std::uint16_t code : raw) {
+                        buffer.append(separator);
+                        appendInteger(buffer, code);
+                    }
+                } else {
+                    records.values(s, k, values);
+                    for (float v : values) {
+                        buffer.append(separator);
+                        appendPlainNumber(buffer, v);
+                    }
+                }
+                buffer.append('\n');
             }
-            line += eol;
-            buffer.append(line.toUtf8());
             if (buffer.size() >= kFlushBytes && !flush(buffer, out))
                 return false;
         }

@@ -35,7 +35,6 @@ public:
     static QString plainNumber(float value);
     // The same in the writer's locale (decimal separator and minus sign).
     QString localeNumber(float value) const;
-    QString localeDateTime(const QDateTime& wallClock) const;
 
 private:
     QString field(const QString& text) const;

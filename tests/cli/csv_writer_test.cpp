@@ -1,4 +1,5 @@
 #include "core/device/Dorvat.h"
+#include "core/files/ClockText.h"
 #include "core/files/CsvWriter.h"
 #include "core/measure/SessionStore.h"
 #include "core/text/ClockSeconds.h"
@@ -80,4 +81,21 @@ TEST(CsvNumbers, ShortestTextThatReadsBack)
     EXPECT_EQ(CsvWriter::plainNumber(1234567.0f), QStringLiteral("1234567"));
     EXPECT_EQ(CsvWriter::plainNumber(22.460943f).toFloat(), 22.460943f);
     EXPECT_EQ(CsvWriter::plainNumber(std::numeric_limits<float>::quiet_NaN()), QString());
+}
+
+// The hand-made time texts agree with Qt's own formatting across day, leap-year and range edges.
+TEST(CsvTimes, ClockTextMatchesQtFormatting)
+{
+    const QDateTime epoch(QDate(1970, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QLocale ru(QLocale::Russian, QLocale::Russia);
+    ClockText local(ru);
+    for (const std::int64_t seconds : {std::int64_t(0), std::int64_t(-1), std::int64_t(-86400 * 400 - 7),
+                                       std::int64_t(951782400) /* 2000-02-29 */, std::int64_t(1709251199),
+                                       std::int64_t(1709251200), std::int64_t(0xFFFFFFFF)}) {
+        const QDateTime at = epoch.addSecs(seconds);
+        EXPECT_EQ(ClockText::iso(seconds), at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))) << seconds;
+        EXPECT_EQ(local.localDateTime(seconds),
+                  ru.toString(at.date(), QLocale::ShortFormat) + QLatin1Char(' ') + at.time().toString(QStringLiteral("HH:mm:ss")))
+            << seconds;
+    }
 }
