@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/DataFileInput.h"
+#include "cli/StandardStreams.h"
 #include "core/reports/ReportLabels.h"
 #include "core/reports/ReportLimits.h"
 #include "core/reports/ReportSettingsStore.h"
@@ -83,12 +84,19 @@ int runReport(const CliOptions& options)
         printErr(QStringLiteral("dorvat-cli: fewer than 3 records: the report has no chart"));
     const std::size_t listed = result.content.rows.size();
     const reports::ReportDocument document(std::move(result.content));
-    QString error;
-    if (!reports::writeReportPdf(document, options.output, &error))
-        return fail(ExitFailure, QStringLiteral("cannot write %1: %2").arg(options.output, error));
-    printOut(QStringLiteral("%1: %2 pages, %3 records outside the limits")
-                 .arg(QFileInfo(options.output).fileName())
-                 .arg(document.pageCount())
-                 .arg(listed));
+    const auto writePdf = [&document](const QString& path) {
+        QString error;
+        if (!reports::writeReportPdf(document, path, &error))
+            return fail(ExitFailure, QStringLiteral("cannot write %1: %2").arg(path, error));
+        return int(ExitOk);
+    };
+    const bool toStdout = isStandardStream(options.output);
+    if (const int code = toStdout ? viaTemporaryFile(QStringLiteral("report.pdf"), writePdf) : writePdf(options.output);
+        code != ExitOk)
+        return code;
+    printWritten(options.output, QStringLiteral("%1: %2 pages, %3 records outside the limits")
+                                     .arg(writtenName(options.output))
+                                     .arg(document.pageCount())
+                                     .arg(listed));
     return ExitOk;
 }
