@@ -110,7 +110,7 @@ bool checkCommand(const CliOptions& o, const QStringList& given, bool outputGive
                                                                           : QStringLiteral("--demo-fault"));
         return false;
     }
-    if (!o.serial.isEmpty() + !o.device.isEmpty() + o.all > 1) {
+    if (int(!o.serial.isEmpty()) + int(!o.device.isEmpty()) + int(o.all) > 1) {
         *error = QStringLiteral("give only one of --serial, --device and --all");
         return false;
     }
@@ -135,8 +135,9 @@ QString optionLabel(const OptionSpec& o)
     QString label = QLatin1String(o.name);
     if (label == QLatin1String("--output"))
         label = QStringLiteral("-o, --output");
+    // "--demo[=MODEL,...]", "--demo-fault=KIND[@N]", "--serial N"
     if (o.value)
-        label += QLatin1Char(' ') + QLatin1String(o.value);
+        label += (valueAfterEqualsOnly(label) ? QString() : QStringLiteral(" ")) + QLatin1String(o.value);
     return label;
 }
 
@@ -229,7 +230,7 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
                 *error = QStringLiteral("%1 takes no value").arg(name);
                 return std::nullopt;
             }
-        } else if (option->value) {
+        } else if (option->value && !valueAfterEqualsOnly(name)) {
             if (i + 1 >= arguments.size()) {
                 *error = name == QLatin1String("--output") ? QStringLiteral("%1 needs a file name").arg(a)
                                                            : QStringLiteral("%1 needs a value").arg(a);

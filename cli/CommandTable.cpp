@@ -57,15 +57,17 @@ constexpr CommandSpec kCommands[] = {
 constexpr OptionSpec kOptions[] = {
     {"--serial", "N", "@logger", "the logger with this serial number"},
     {"--device", "PATH", "@logger", "the logger at this device path (as list shows it)"},
-    {"--demo", nullptr, "@logger",
-     "--demo[=MODEL,...]: virtual loggers instead of USB: T, RHT (default), 2Pt, K, PT, RHTP, MA\n"
-     "or 2MV, with variants such as RHT-A, T-D (or T-1), RHT-C; several separated by commas"},
+    {"--demo", "[=MODEL,...]", "@logger",
+     "virtual loggers instead of USB: T, RHT (default), 2Pt,\n"
+     "K, PT, RHTP, MA or 2MV, with variants such as RHT-A,\n"
+     "T-D (or T-1), RHT-C; several separated by commas"},
     {"--demo-state", "DIR", "@logger", "keep each virtual logger's state in DIR between runs"},
-    {"--demo-fault", nullptr, "@logger",
-     "--demo-fault=KIND[@N]: testing aid for --demo: absent, unopenable, interrupt (Ctrl-C\n"
-     "part-way), or a fault of the logger: silent, unplug, short, garbled, late,\n"
-     "wrong-length; @N: only at request N (from 1), otherwise from part-way through a\n"
-     "download on"},
+    {"--demo-fault", "=KIND[@N]", "@logger",
+     "testing aid for --demo: absent, unopenable, interrupt\n"
+     "(Ctrl-C part-way), or a fault of the logger: silent,\n"
+     "unplug, short, garbled, late, wrong-length; @N: only\n"
+     "at request N (from 1), otherwise from part-way through\n"
+     "a download on"},
     {"--output", "FILE", "download export report", "-o FILE: output file; - for standard output"},
     {"--json", nullptr, "list info watch", "JSON output (see the JSON OUTPUT section of the man page)"},
     {"--all", nullptr, "configure", "every logger present, one after another"},

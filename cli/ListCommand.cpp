@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "cli/LoggerConnection.h"
 #include "cli/LoggerTexts.h"
+#include "core/text/Cp1251.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,7 +54,7 @@ int runList(const CliOptions& options)
                 const Dorvat& dorvat = connection->dorvat();
                 row.model = dorvat.modelText();
                 row.serial = dorvat.serialNumber;
-                row.name = dorvat.deviceName;
+                row.name = Cp1251::decodeField(cfg::name(dorvat.config), cfg::kNameLength);
                 row.state = dorvat.loggerState;
             } else {
                 row.status = QStringLiteral("no-answer");

@@ -2,7 +2,8 @@
 
 #include "core/measure/SessionTiming.h"
 
-#include <QTimeZone>
+#include <QDateTime>
+#include <cstdlib>
 #include <iterator>
 
 namespace clitext {
@@ -15,7 +16,12 @@ QString isoText(std::int64_t clockSeconds)
 QString isoWithOffset(std::int64_t clockSeconds)
 {
     const QDateTime wall = measure::clockDateTime(clockSeconds);
-    return QDateTime(wall.date(), wall.time(), QTimeZone::LocalTime).toString(Qt::ISODate);
+    const int offset = QDateTime(wall.date(), wall.time()).offsetFromUtc(); // this machine's zone then
+    const int minutes = std::abs(offset) / 60;
+    return isoText(clockSeconds) + QStringLiteral("%1%2:%3")
+                                       .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                       .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                                       .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString stateText(std::uint8_t state)

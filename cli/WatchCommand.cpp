@@ -23,7 +23,8 @@ QString sampleLine(const Dorvat& dorvat, const measure::OnlineValues& sample, bo
         QJsonArray values;
         for (int c = 0; c < sample.channels; ++c) {
             const float v = sample.values[static_cast<std::size_t>(c)];
-            values.append(std::isfinite(v) ? QJsonValue(double(v)) : QJsonValue());
+            // Two decimals, as the window and the CSV lines show them.
+            values.append(std::isfinite(v) ? QJsonValue(std::round(double(v) * 100) / 100) : QJsonValue());
         }
         const QJsonObject o{{QStringLiteral("time"), time}, {QStringLiteral("values"), values}};
         return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));

@@ -4,6 +4,7 @@
 #include "core/config/LoggerAlarm.h"
 #include "core/device/Dorvat.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace configsave {
