@@ -195,12 +195,12 @@ TEST(CliConfigure, StartTypesOptionsAndRefusals)
     };
     const Refusal refusals[] = {
         {"zero period", {"--demo=T", "--period", "0:00:00"}, 1, "9217: Invalid time"},
-        {"period no time", {"--demo=T", "--period", "soon"}, 1, "not a time"},
+        {"period no time", {"--demo=T", "--period", "soon"}, 1, "«soon» — is not a valid time"},
         {"start in the past", {"--demo=T", "--start-time", "2001-01-01T08:00", "--end-time", end}, 1, "Invalid time"},
         {"start after end", {"--demo=T", "--start-time", end, "--end-time", start}, 1, "Invalid time"},
         {"no end", {"--demo=T", "--start", "time", "--start-time", start}, 1, "Invalid time"},
         {"high out of range", {"--demo=T-A", "--high", "85"}, 1, "-40°C...+80°C"},
-        {"high no number", {"--demo=T-A", "--high", "abc"}, 1, "<23,5>"},
+        {"high no number", {"--demo=T-A", "--high", "abc"}, 1, "Invalid temperature.Format examples"},
         {"humidity", {"--demo=RHT-A", "--high", "20", "--high-rh", "101"}, 1, "0%...+100%"},
         {"start delay", {"--demo=T-D", "--start-delay", "61"}, 1, "0 до 60"},
         {"record type", {"--demo=T", "--record", "sometimes"}, 2, "--record takes cyclic or full"},

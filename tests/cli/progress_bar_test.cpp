@@ -2,6 +2,7 @@
 // estimate is worth showing, nothing at all when stderr is no terminal.
 #include "cli/ProgressBar.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
