@@ -309,7 +309,7 @@ QString manPageText()
     for (const CommandSpec& c : commandTable()) {
         page += QStringLiteral(".TP\n.B %1\n%2\n").arg(roff(QLatin1String(c.usage)), roff(QLatin1String(c.summary)));
         if (*c.details)
-            page += QStringLiteral(".br\n") + roff(QLatin1String(c.details)).replace(QLatin1Char('\n'), QStringLiteral("\n.br\n")) + QLatin1Char('\n');
+            page += QStringLiteral(".br\n") + roff(QString::fromLatin1(c.details).replace(QLatin1Char('\n'), QLatin1Char(' '))) + QLatin1Char('\n');
     }
     page += QStringLiteral(".SH OPTIONS\n");
     for (const OptionSpec& o : optionTable()) {

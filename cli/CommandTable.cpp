@@ -68,7 +68,7 @@ constexpr OptionSpec kOptions[] = {
      "unplug, short, garbled, late, wrong-length; @N: only\n"
      "at request N (from 1), otherwise from part-way through\n"
      "a download on"},
-    {"--output", "FILE", "download export report", "-o FILE: output file; - for standard output"},
+    {"--output", "FILE", "download export report", "output file; - for standard output"},
     {"--json", nullptr, "list info watch", "JSON output (see the JSON OUTPUT section of the man page)"},
     {"--all", nullptr, "configure", "every logger present, one after another"},
     {"--yes", nullptr, "configure erase", "do not ask"},

@@ -279,8 +279,9 @@ TEST(CliWatch, LinesAtTheLoggersInstants)
         ASSERT_EQ(fields.size(), 3) << line.toStdString(); // time, temperature, humidity
         const QDateTime time = QDateTime::fromString(QString::fromLatin1(fields[0]), Qt::ISODate);
         ASSERT_TRUE(time.isValid()) << line.toStdString();
-        if (before.isValid())
+        if (before.isValid()) {
             EXPECT_GT(time, before) << "each instant once";
+        }
         before = time;
         bool ok = false;
         fields[1].toDouble(&ok);
