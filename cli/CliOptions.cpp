@@ -1,94 +1,183 @@
 #include "cli/CliOptions.h"
 
+#include "cli/CommandTable.h"
 #include "sim/DemoLogger.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 namespace {
 
-struct CommandRule
-{
-    const char* name;
-    bool logger;   // talks to a logger: --demo allowed
-    bool output;   // -o FILE: required
-    bool raw;      // --raw allowed
-    int files;     // positional file arguments
-};
-
-constexpr CommandRule kRules[] = {
-    {"list", true, false, false, 0},
-    {"info", true, false, false, 0},
-    {"download", true, true, false, 0},
-    {"dump", false, false, true, 1},
-    {"export", false, true, false, 1},
-    {"report", false, true, false, 1},
-};
-
 const char* const kLimitOptions[] = {"--upper1", "--lower1", "--upper2", "--lower2", "--upper3", "--lower3"};
 
-// Options of the report command that take a value; false when `a` is none of them.
-bool reportOption(const QString& a, const QStringList& arguments, qsizetype& i, CliOptions& o, QString* error)
+// Options whose value follows "=" only: a bare one means something of its own (--demo) or
+// nothing (--demo-fault).
+bool valueAfterEqualsOnly(const QString& name)
 {
-    QString* target = nullptr;
-    int slot = -1;
-    if (a == QLatin1String("--from"))
-        target = &o.reportFrom;
-    else if (a == QLatin1String("--to"))
-        target = &o.reportTo;
-    for (int n = 0; n < 6; ++n)
-        if (a == QLatin1String(kLimitOptions[n]))
-            slot = n;
-    if (!target && slot < 0)
-        return false;
-    if (i + 1 >= arguments.size()) {
-        *error = QStringLiteral("%1 needs a value").arg(a);
-        return true;
-    }
-    const QString value = arguments[++i];
-    if (target)
-        *target = value;
-    else
-        o.reportLimits.append({slot, value});
-    return true;
+    return name == QLatin1String("--demo") || name == QLatin1String("--demo-fault");
 }
 
-const CommandRule* ruleOf(const QString& command)
+// Stores one option with its value (empty for a flag); false with `error` set on a bad value.
+bool take(CliOptions& o, const QString& name, const QString& value, bool hasValue, QString* error)
 {
-    for (const CommandRule& r : kRules)
-        if (command == QLatin1String(r.name))
-            return &r;
-    return nullptr;
-}
-
-// --format and --report-ini of export, as "--opt VALUE" or "--opt=VALUE": nothing when
-// arguments[i] is neither, false on a usage error.
-std::optional<bool> takeExportOption(const QStringList& arguments, qsizetype& i, CliOptions& o, QString* error)
-{
-    const QString& a = arguments[i];
-    for (const auto& [name, target] : {std::pair{QStringLiteral("--format"), &o.exportFormat},
-                                       std::pair{QStringLiteral("--report-ini"), &o.reportIni}}) {
-        if (a == name) {
-            if (i + 1 >= arguments.size()) {
-                *error = QStringLiteral("%1 needs a value").arg(a);
-                return false;
-            }
-            *target = arguments[++i];
-        } else if (a.startsWith(name + QLatin1Char('='))) {
-            *target = a.mid(name.size() + 1);
-        } else {
-            continue;
+    if (name == QLatin1String("--demo")) {
+        o.demo = true;
+        if (!hasValue)
+            return true;
+        QString bad;
+        o.demoModels = canonicalDemoModels(value, &bad);
+        if (o.demoModels.isEmpty()) {
+            *error = bad.isEmpty() ? QStringLiteral("--demo= needs a model name; %1").arg(demoModelsText())
+                                   : QStringLiteral("unknown demo model %1; %2").arg(bad, demoModelsText());
+            return false;
         }
-        if (target == &o.exportFormat && o.exportFormat != QLatin1String("csv")
-            && o.exportFormat != QLatin1String("xlsx")) {
+    } else if (name == QLatin1String("--demo-fault")) {
+        o.demoFault = value;
+    } else if (name == QLatin1String("--demo-state")) {
+        o.demoState = value;
+    } else if (name == QLatin1String("--serial")) {
+        o.serial = value;
+    } else if (name == QLatin1String("--device")) {
+        o.device = value;
+    } else if (name == QLatin1String("--output")) {
+        o.output = value;
+    } else if (name == QLatin1String("--json")) {
+        o.json = true;
+    } else if (name == QLatin1String("--all")) {
+        o.all = true;
+    } else if (name == QLatin1String("--yes")) {
+        o.yes = true;
+    } else if (name == QLatin1String("--raw")) {
+        o.raw = true;
+    } else if (name == QLatin1String("--profile")) {
+        o.profile = value;
+    } else if (name == QLatin1String("--profile-file")) {
+        o.profileFile = value;
+    } else if (name == QLatin1String("--count")) {
+        bool ok = false;
+        const qint64 n = value.toLongLong(&ok);
+        if (!ok || n < 1) {
+            *error = QStringLiteral("--count needs a whole number from 1");
+            return false;
+        }
+        o.count = n;
+    } else if (name == QLatin1String("--format")) {
+        if (value != QLatin1String("csv") && value != QLatin1String("xlsx")) {
             *error = QStringLiteral("--format takes csv or xlsx");
             return false;
         }
-        return true;
+        o.exportFormat = value;
+    } else if (name == QLatin1String("--report-ini")) {
+        o.reportIni = value;
+    } else if (name == QLatin1String("--from")) {
+        o.reportFrom = value;
+    } else if (name == QLatin1String("--to")) {
+        o.reportTo = value;
+    } else {
+        for (int slot = 0; slot < 6; ++slot) {
+            if (name == QLatin1String(kLimitOptions[slot])) {
+                o.reportLimits.append({slot, value});
+                return true;
+            }
+        }
+        // The settings of configure.
+        o.settings.append({name.mid(2), value});
     }
-    return std::nullopt;
+    return true;
+}
+
+// Checks the parsed options against the command's row of the table.
+bool checkCommand(const CliOptions& o, const QStringList& given, bool outputGiven, QString* error)
+{
+    const CommandSpec* command = findCommand(o.command);
+    if (!command) {
+        *error = QStringLiteral("unknown command %1").arg(o.command);
+        return false;
+    }
+    for (const QString& name : given) {
+        const OptionSpec* option = findOption(name);
+        if (optionApplies(*option, *command))
+            continue;
+        if (name.startsWith(QLatin1String("--demo")))
+            *error = QStringLiteral("%1 reads a file, %2 does not apply").arg(o.command, name);
+        else
+            *error = QStringLiteral("%1 does not apply to %2 (see dorvat-cli help %2)").arg(name, o.command);
+        return false;
+    }
+    if ((!o.demoFault.isEmpty() || !o.demoState.isEmpty()) && !o.demo) {
+        *error = QStringLiteral("%1 needs --demo").arg(o.demoFault.isEmpty() ? QStringLiteral("--demo-state")
+                                                                          : QStringLiteral("--demo-fault"));
+        return false;
+    }
+    if (int(!o.serial.isEmpty()) + int(!o.device.isEmpty()) + int(o.all) > 1) {
+        *error = QStringLiteral("give only one of --serial, --device and --all");
+        return false;
+    }
+    if (command->needsOutput && (!outputGiven || o.output.isEmpty())) {
+        *error = QStringLiteral("%1 needs -o FILE").arg(o.command);
+        return false;
+    }
+    if (command->files >= 0 && o.files.size() != command->files) {
+        *error = command->files ? QStringLiteral("%1 needs one data file").arg(o.command)
+                                : QStringLiteral("%1 takes no file argument").arg(o.command);
+        return false;
+    }
+    if (command->files < 0 && o.files.size() > 1) {
+        *error = QStringLiteral("help takes one command name");
+        return false;
+    }
+    return true;
+}
+
+QString optionLabel(const OptionSpec& o)
+{
+    QString label = QLatin1String(o.name);
+    if (label == QLatin1String("--output"))
+        label = QStringLiteral("-o, --output");
+    // "--demo[=MODEL,...]", "--demo-fault=KIND[@N]", "--serial N"
+    if (o.value)
+        label += (valueAfterEqualsOnly(label) ? QString() : QStringLiteral(" ")) + QLatin1String(o.value);
+    return label;
+}
+
+// "  LABEL   help", the help's further lines under its first.
+QString optionLines(const OptionSpec& o)
+{
+    if (!o.help)
+        return {};
+    const QStringList lines = QString::fromLatin1(o.help).split(QLatin1Char('\n'));
+    QString text = QStringLiteral("  %1 %2\n").arg(optionLabel(o), -26).arg(lines.front());
+    for (const QString& line : lines.mid(1))
+        text += QString(29, QLatin1Char(' ')) + line + QLatin1Char('\n');
+    return text;
+}
+
+const char* const kExitCodes =
+    "Exit codes:\n"
+    "  0    success\n"
+    "  1    other failure (output not writable, data the file format cannot hold, a\n"
+    "       configuration refused or not read back)\n"
+    "  2    wrong usage; several loggers present and none chosen\n"
+    "  3    no logger found (or none with the serial number or path given)\n"
+    "  4    logger busy: another program holds it\n"
+    "  5    no permission to open the logger (install the udev rule 70-dorvat.rules)\n"
+    "  6    the logger stopped answering\n"
+    "  7    damaged data file, or not a data file of this program\n"
+    "  8    the logger holds no records: nothing saved\n"
+    "  9    the logger answered wrongly (check the cable): nothing saved\n"
+    "  130  cancelled with Ctrl-C: nothing saved\n";
+
+// roff needs its own escapes for backslashes and for a line starting with a dot or a quote.
+QString roff(QString text)
+{
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\e"));
+    text.replace(QLatin1Char('-'), QStringLiteral("\\-"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.startsWith(QLatin1Char('.')) || line.startsWith(QLatin1Char('\'')))
+            line.prepend(QStringLiteral("\\&"));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -102,160 +191,151 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
 {
     CliOptions o;
     bool outputGiven = false;
-    bool reportOptionGiven = false;
+    QStringList given;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             o.help = true;
-        } else if (a == QLatin1String("--version")) {
+            continue;
+        }
+        if (a == QLatin1String("--version")) {
             o.version = true;
-        } else if (a == QLatin1String("--demo")) {
-            o.demo = true;
-        } else if (a.startsWith(QLatin1String("--demo="))) {
-            o.demo = true;
-            o.demoModel = canonicalDemoModel(a.mid(7));
-            if (o.demoModel.isEmpty()) {
-                *error = a.size() == 7 ? QStringLiteral("--demo= needs a model name; %1").arg(demoModelsText())
-                                       : QStringLiteral("unknown demo model %1; %2").arg(a.mid(7), demoModelsText());
-                return std::nullopt;
-            }
-        } else if (a.startsWith(QLatin1String("--demo-fault="))) {
-            o.demoFault = a.mid(13);
-        } else if (a == QLatin1String("--raw")) {
-            o.raw = true;
-        } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
-            if (i + 1 >= arguments.size()) {
-                *error = QStringLiteral("%1 needs a file name").arg(a);
-                return std::nullopt;
-            }
-            o.output = arguments[++i];
-            outputGiven = true;
-        } else if (a.startsWith(QLatin1String("--output="))) {
-            o.output = a.mid(9);
-            outputGiven = true;
-        } else if (QString reportError; reportOption(a, arguments, i, o, &reportError)) {
-            if (!reportError.isEmpty()) {
-                *error = reportError;
-                return std::nullopt;
-            }
-            reportOptionGiven = true;
-        } else if (const std::optional<bool> taken = takeExportOption(arguments, i, o, error); taken) {
-            if (!*taken)
-                return std::nullopt;
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            continue;
+        }
+        if (a == QLatin1String("--man-page")) {
+            o.manPage = true;
+            continue;
+        }
+        if (!a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
+            if (o.command.isEmpty())
+                o.command = a;
+            else
+                o.files << a;
+            continue;
+        }
+        const qsizetype equals = a.indexOf(QLatin1Char('='));
+        QString name = equals < 0 ? a : a.left(equals);
+        if (name == QLatin1String("-o"))
+            name = QStringLiteral("--output");
+        const OptionSpec* option = findOption(name);
+        if (!option) {
             *error = QStringLiteral("unknown option %1").arg(a);
             return std::nullopt;
-        } else if (o.command.isEmpty()) {
-            o.command = a;
-        } else {
-            o.files << a;
         }
+        QString value;
+        const bool hasValue = equals >= 0;
+        if (hasValue) {
+            value = a.mid(equals + 1);
+            if (!option->value && !valueAfterEqualsOnly(name)) {
+                *error = QStringLiteral("%1 takes no value").arg(name);
+                return std::nullopt;
+            }
+        } else if (option->value && !valueAfterEqualsOnly(name)) {
+            if (i + 1 >= arguments.size()) {
+                *error = name == QLatin1String("--output") ? QStringLiteral("%1 needs a file name").arg(a)
+                                                           : QStringLiteral("%1 needs a value").arg(a);
+                return std::nullopt;
+            }
+            value = arguments[++i];
+        }
+        if (!take(o, name, value, hasValue, error))
+            return std::nullopt;
+        outputGiven = outputGiven || name == QLatin1String("--output");
+        if (!given.contains(name))
+            given << name;
     }
-    if (o.help || o.version)
+    if (o.demoModels.isEmpty())
+        o.demoModels = QStringList{QLatin1String(kDefaultDemoModel)};
+    o.demoModel = o.demoModels.front();
+    if (o.version || o.manPage)
         return o;
-    if (o.demoModel.isEmpty())
-        o.demoModel = QLatin1String(kDefaultDemoModel);
+    // "CMD --help" is "help CMD".
+    if (o.help) {
+        if (!o.command.isEmpty() && o.command != QLatin1String("help"))
+            o.files = QStringList{o.command};
+        o.command = QStringLiteral("help");
+        return o;
+    }
     if (o.command.isEmpty()) {
         *error = QStringLiteral("no command given");
         return std::nullopt;
     }
-    const CommandRule* rule = ruleOf(o.command);
-    if (!rule) {
-        *error = QStringLiteral("unknown command %1").arg(o.command);
+    if (!checkCommand(o, given, outputGiven, error))
         return std::nullopt;
-    }
-    if (o.demo && !rule->logger) {
-        *error = QStringLiteral("%1 reads a file, --demo does not apply").arg(o.command);
-        return std::nullopt;
-    }
-    if (!o.demoFault.isEmpty() && !o.demo) {
-        *error = QStringLiteral("--demo-fault needs --demo");
-        return std::nullopt;
-    }
-    if (reportOptionGiven && o.command != QLatin1String("report")) {
-        *error = QStringLiteral("--upperN, --lowerN, --from and --to apply to report only");
-        return std::nullopt;
-    }
-    if (o.raw && !rule->raw) {
-        *error = QStringLiteral("--raw applies to dump only");
-        return std::nullopt;
-    }
-    if (!o.exportFormat.isEmpty() && o.command != QLatin1String("export")) {
-        *error = QStringLiteral("--format applies to export only");
-        return std::nullopt;
-    }
-    if (!o.reportIni.isEmpty() && o.command != QLatin1String("export") && o.command != QLatin1String("report")) {
-        *error = QStringLiteral("--report-ini applies to export and report only");
-        return std::nullopt;
-    }
-    if (rule->output && (!outputGiven || o.output.isEmpty())) {
-        *error = QStringLiteral("%1 needs -o FILE").arg(o.command);
-        return std::nullopt;
-    }
-    if (!rule->output && outputGiven) {
-        *error = QStringLiteral("%1 takes no -o").arg(o.command);
-        return std::nullopt;
-    }
-    if (o.files.size() != rule->files) {
-        *error = rule->files ? QStringLiteral("%1 needs one data file").arg(o.command)
-                             : QStringLiteral("%1 takes no file argument").arg(o.command);
-        return std::nullopt;
-    }
     return o;
 }
 
 QString helpText()
 {
-    return QStringLiteral(
-        "Usage: dorvat-cli COMMAND [OPTIONS]\n"
-        "\n"
-        "Commands:\n"
-        "  list                      loggers present, their device path and whether another\n"
-        "                            program holds the logger (nothing when none is present)\n"
-        "  info                      identity, state, clock, configuration and sessions\n"
-        "  download -o FILE.dvt      download every session into a data file\n"
-        "  dump FILE.dvt [--raw]     records as CSV on stdout: session,record,time,ch1[,ch2[,ch3]]\n"
-        "                            (--raw: the raw 16-bit codes instead of the values)\n"
-        "  export FILE.dvt -o OUT.csv  records as a CSV file for a spreadsheet in your locale\n"
-        "  report FILE.dvt -o REPORT.pdf  the printable report as PDF: texts, limits and time\n"
-        "                            window from report.ini in the current directory, or from\n"
-        "                            --report-ini PATH; --upper1 V --lower1 V ... --lower3 V\n"
-        "                            enable limits, --from/--to DATETIME (ISO 8601) the window\n"
-        "  export FILE.dvt -o OUT.xlsx the workbook of the window's \"Excel\" export, with the\n"
-        "                            title texts of the report settings\n"
-        "\n"
-        "Options:\n"
-        "  --demo[=MODEL]            use a virtual logger instead of USB: T, RHT (default), 2Pt, K,\n"
-        "                            PT, RHTP, MA or 2MV, with variants such as RHT-A, T-D (or T-1),\n"
-        "                            RHT-C; its lock is the user's own (in $XDG_RUNTIME_DIR), so\n"
-        "                            demos of different users never meet\n"
-        "  --demo-fault=KIND[@N]     testing aid for --demo: absent, unopenable, interrupt (Ctrl-C\n"
-        "                            part-way), or a fault of the logger: silent, unplug, short,\n"
-        "                            garbled, late, wrong-length; @N: only at request N (from 1),\n"
-        "                            otherwise from part-way through a download on\n"
-        "  -o, --output FILE         output file: download writes a .dvt data file, export .csv or\n"
-        "                            .xlsx, report .pdf; a name with another of these extensions is\n"
-        "                            refused. A device, pipe or folder is never replaced; a symbolic\n"
-        "                            link is followed and the file behind it replaced\n"
-        "  --format csv|xlsx         export: the output format (default: by the extension of -o,\n"
-        "                            .csv or .xlsx; CSV without an extension)\n"
-        "  --report-ini PATH         export to xlsx and report: report settings (default:\n"
-        "                            report.ini in the current directory)\n"
-        "  -h, --help                this text\n"
-        "  --version                 the program's version\n"
-        "\n"
-        "Exit codes:\n"
-        "  0    success\n"
-        "  1    other failure (output not writable, data the file format cannot hold)\n"
-        "  2    wrong usage\n"
-        "  3    no logger found (info, download)\n"
-        "  4    logger busy: another program holds it\n"
-        "  5    no permission to open the logger (install the udev rule 70-dorvat.rules)\n"
-        "  6    the logger stopped answering\n"
-        "  7    damaged data file, or not a data file of this program\n"
-        "  8    the logger holds no records: nothing saved\n"
-        "  9    the logger answered wrongly (check the cable): nothing saved\n"
-        "  130  cancelled with Ctrl-C: nothing saved\n");
+    QString text = QStringLiteral("Usage: dorvat-cli COMMAND [OPTIONS]\n"
+                                  "       dorvat-cli help COMMAND   (or COMMAND --help): one command's options\n\n"
+                                  "Commands:\n");
+    for (const CommandSpec& c : commandTable())
+        text += QStringLiteral("  %1\n      %2\n").arg(QLatin1String(c.usage), QLatin1String(c.summary));
+    text += QStringLiteral("\nOptions:\n");
+    for (const OptionSpec& o : optionTable())
+        text += optionLines(o);
+    text += QStringLiteral("  %1 this text\n  %2 the program's version\n\n")
+                .arg(QStringLiteral("-h, --help"), -26)
+                .arg(QStringLiteral("--version"), -26);
+    return text + QLatin1String(kExitCodes);
+}
+
+QString commandHelpText(const QString& name)
+{
+    const CommandSpec* command = findCommand(name);
+    if (!command)
+        return {};
+    QString text = QStringLiteral("Usage: dorvat-cli %1\n\n%2\n").arg(QLatin1String(command->usage),
+                                                                     QLatin1String(command->summary));
+    if (*command->details)
+        text += QLatin1Char('\n') + QLatin1String(command->details) + QLatin1Char('\n');
+    QString options;
+    for (const OptionSpec& o : optionTable())
+        if (optionApplies(o, *command))
+            options += optionLines(o);
+    if (!options.isEmpty())
+        text += QStringLiteral("\nOptions:\n") + options;
+    return text;
+}
+
+QString manPageText()
+{
+    QString page = QStringLiteral(".TH DORVAT-CLI 1 \"\" \"dorvat-cli %1\" \"User Commands\"\n"
+                                  ".SH NAME\ndorvat\\-cli \\- the Dorvat data loggers from the command line\n"
+                                  ".SH SYNOPSIS\n.B dorvat\\-cli\n.I COMMAND\n[\\fIOPTIONS\\fR]\n"
+                                  ".SH COMMANDS\n")
+                       .arg(QLatin1String(DORVAT_VERSION));
+    for (const CommandSpec& c : commandTable()) {
+        page += QStringLiteral(".TP\n.B %1\n%2\n").arg(roff(QLatin1String(c.usage)), roff(QLatin1String(c.summary)));
+        if (*c.details)
+            page += QStringLiteral(".br\n") + roff(QString::fromLatin1(c.details).replace(QLatin1Char('\n'), QLatin1Char(' '))) + QLatin1Char('\n');
+    }
+    page += QStringLiteral(".SH OPTIONS\n");
+    for (const OptionSpec& o : optionTable()) {
+        if (!o.help)
+            continue;
+        page += QStringLiteral(".TP\n.B %1\n%2\n").arg(roff(optionLabel(o)), roff(QLatin1String(o.help)));
+    }
+    page += QStringLiteral(
+        ".SH JSON OUTPUT\n"
+        "Field names are English; numbers are JSON numbers; times are ISO 8601 with the UTC offset.\n"
+        ".TP\n.B list \\-\\-json\n"
+        "An array of objects: path, model, serial (number), name, state (off, on, waiting, error,\n"
+        "unknown), status (free, busy, no\\-permission); model, serial, name and state only for a\n"
+        "free logger.\n"
+        ".TP\n.B info \\-\\-json\n"
+        "An object: model, serial, firmware, manufactured, state, clock, clockOffsetSeconds,\n"
+        "name, periodSeconds, recordType (cyclic, full), startType (time, button), start and end\n"
+        "(start by time), startDelayMinutes (start\\-delay loggers), limits (alarm loggers:\n"
+        "high and low, each with temperature, humidity when set, allowedSeconds), and sessions,\n"
+        "an array of objects with index, start, end (absent while recording), recording, records.\n"
+        ".TP\n.B watch \\-\\-json\n"
+        "One object per line: time, values (an array of numbers, one per channel).\n"
+        ".SH EXIT STATUS\n");
+    page += roff(QString::fromLatin1(kExitCodes).section(QLatin1Char('\n'), 1)).replace(QLatin1Char('\n'), QStringLiteral("\n.br\n"));
+    page += QStringLiteral("\n.SH SEE ALSO\n.BR dorvat (1)\n");
+    return page;
 }
 
 void printOut(const QString& line)

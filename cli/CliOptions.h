@@ -21,16 +21,28 @@ enum ExitCode : int {
     ExitCancelled = 130,  // Ctrl-C
 };
 
+// "-" as a file name: standard input or standard output.
+inline bool isStandardStream(const QString& path)
+{
+    return path == QLatin1String("-");
+}
+
 struct CliOptions
 {
     QString command;
     bool help = false;
     bool version = false;
+    // The man page of the program, in roff (the build makes the installed page with it).
+    bool manPage = false;
     bool demo = false;
-    QString demoModel; // canonical (sim/DemoLogger.h); the default model when --demo is bare
+    QStringList demoModels; // canonical (sim/DemoLogger.h); the default model when --demo is bare
+    QString demoModel;      // the first of them
     // Testing aid: absent, unopenable, interrupt, or silent, unplug, short, garbled, late,
     // wrong-length with an optional "@N" (the request, from 1, it hits).
     QString demoFault;
+    QString demoState;  // folder of the demo loggers' state files; empty: none kept
+    QString serial;     // the logger chosen by serial number
+    QString device;     // the logger chosen by device path
     QString output;
     bool raw = false;
     QString exportFormat; // export: "csv" or "xlsx"; empty: by the output's extension
@@ -41,6 +53,14 @@ struct CliOptions
     QList<QPair<int, QString>> reportLimits;
     QString reportFrom;
     QString reportTo;
+    bool json = false;
+    bool yes = false;
+    bool all = false;
+    std::optional<qint64> count;
+    // configure: the profile, and the settings options (name without dashes, value) in order.
+    QString profile;
+    QString profileFile;
+    QList<QPair<QString, QString>> settings;
 };
 
 // "--upper1" ... "--lower3" for limit slot 0..5.
@@ -50,7 +70,10 @@ QString cliLimitOption(int slot);
 std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* error);
 
 QString helpText();
+// One command's usage and options; empty for an unknown command.
+QString commandHelpText(const QString& command);
 QString versionText();
+QString manPageText();
 
 // Prints "dorvat-cli: <message>" on stderr and returns `code`.
 int fail(int code, const QString& message);

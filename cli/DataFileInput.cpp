@@ -1,6 +1,8 @@
 #include "cli/DataFileInput.h"
 
 #include "cli/CliOptions.h"
+#include "cli/StandardStreams.h"
+#include "core/files/DataFileLayout.h"
 #include "core/files/DataFileReader.h"
 #include "core/files/DeviceFileMapping.h"
 
@@ -27,16 +29,27 @@ DataFileInput::~DataFileInput() = default;
 int DataFileInput::open(const QString& path)
 {
     DataFileProblem problem;
-    const std::optional<DataFileImage> image = readDataFile(path, &problem);
+    std::optional<DataFileImage> image;
+    const bool standardInput = isStandardStream(path);
+    if (standardInput) {
+        QString error;
+        const std::optional<QByteArray> bytes = readStandardInput(datafile::kMaxFileSize, &error);
+        if (!bytes)
+            return fail(ExitFailure, error);
+        image = parseDataFile(*bytes, &problem);
+    } else {
+        image = readDataFile(path, &problem);
+    }
+    const QString name = standardInput ? QStringLiteral("standard input") : path;
     if (!image) {
         if (problem.kind == DataFileError::NotADataFile)
-            return fail(ExitDamagedFile, QStringLiteral("%1 is not a data file of this program").arg(path));
+            return fail(ExitDamagedFile, QStringLiteral("%1 is not a data file of this program").arg(name));
         if (isDataFileFormatError(problem.kind))
-            return fail(ExitDamagedFile, QStringLiteral("%1 is damaged: %2").arg(path, problem.detail));
+            return fail(ExitDamagedFile, QStringLiteral("%1 is damaged: %2").arg(name, problem.detail));
         // The detail names the file and the reason already.
         return fail(ExitFailure, problem.detail);
     }
     if (!devicefile::applyImageToDevice(*image, *dorvat_, store_))
-        return fail(ExitDamagedFile, QStringLiteral("%1 is damaged: inconsistent parts").arg(path));
+        return fail(ExitDamagedFile, QStringLiteral("%1 is damaged: inconsistent parts").arg(name));
     return ExitOk;
 }

@@ -3,25 +3,19 @@
 #include "cli/LoggerConnection.h"
 #include "cli/OutputTarget.h"
 #include "cli/ProgressBar.h"
+#include "cli/StandardStreams.h"
 #include "core/files/DataFileWriter.h"
 #include "core/files/DeviceFileMapping.h"
 #include "core/measure/SessionDownload.h"
 
-int runDownload(const CliOptions& options)
+namespace {
+
+int download(const CliOptions& options, LoggerConnection& connection)
 {
-    // Before the download: a wrong name must not cost the user a download.
-    if (const int code = checkOutputTarget(options.output, {QStringLiteral("dvt")}, false,
-                                           QStringLiteral("a download is saved as a .dvt data file"));
-        code != ExitOk)
-        return code;
-    QString error;
-    const std::unique_ptr<LoggerConnection> connection = LoggerConnection::create(options, &error);
-    if (!connection)
-        return fail(ExitUsage, error);
     Interrupt interrupt;
-    if (const int code = connection->connect(); code != ExitOk)
+    if (const int code = connection.connectChosen(); code != ExitOk)
         return code;
-    Dorvat& dorvat = connection->dorvat();
+    Dorvat& dorvat = connection.dorvat();
 
     SessionStore store;
     measure::DownloadResult result;
@@ -58,7 +52,14 @@ int runDownload(const CliOptions& options)
     const std::optional<DataFileImage> image = devicefile::imageFromDevice(dorvat, store, &problem);
     if (!image)
         return fail(ExitFailure, QStringLiteral("cannot save this logger's data: %1").arg(problem.detail));
-    if (!writeDataFile(options.output, *image, &problem, [] { return Interrupt::requested(); })) {
+    if (isStandardStream(options.output)) {
+        const std::optional<QByteArray> bytes = serializeDataFile(*image, &problem);
+        QString error;
+        if (!bytes)
+            return fail(ExitFailure, QStringLiteral("cannot save this logger's data: %1").arg(problem.detail));
+        if (!writeStandardOutput(*bytes, &error))
+            return fail(ExitFailure, error);
+    } else if (!writeDataFile(options.output, *image, &problem, [] { return Interrupt::requested(); })) {
         if (Interrupt::requested())
             return fail(ExitCancelled, QStringLiteral("cancelled; nothing saved"));
         return fail(ExitFailure, problem.detail); // names the file and the reason
@@ -66,6 +67,22 @@ int runDownload(const CliOptions& options)
     printErr(QStringLiteral("saved %1 sessions, %2 records to %3")
                  .arg(store.size())
                  .arg(store.totalRecords(dorvat.valueCount))
-                 .arg(options.output));
+                 .arg(streamName(options.output)));
     return ExitOk;
+}
+
+} // namespace
+
+int runDownload(const CliOptions& options)
+{
+    // Before the download: a wrong name must not cost the user a download.
+    if (const int code = checkOutputTarget(options.output, {QStringLiteral("dvt")}, false,
+                                           QStringLiteral("a download is saved as a .dvt data file"));
+        code != ExitOk)
+        return code;
+    QString error;
+    const std::unique_ptr<LoggerConnection> connection = LoggerConnection::create(options, &error);
+    if (!connection)
+        return fail(ExitUsage, error);
+    return connection->finish(download(options, *connection));
 }

@@ -3,6 +3,7 @@
 #include "cli/Interrupt.h"
 #include "cli/OutputTarget.h"
 #include "cli/ProgressBar.h"
+#include "cli/StandardStreams.h"
 #include "core/device/ModelCode.h"
 #include "core/files/CsvWriter.h"
 #include "core/files/DeviceFileMapping.h"
@@ -62,7 +63,17 @@ int checkExportTarget(const CliOptions& options)
                              QStringLiteral("name it .csv or .xlsx, or give --format csv|xlsx"));
 }
 
-int exportWorkbook(const CliOptions& options, const DataFileInput& input)
+// What was written, on stdout unless the output itself went there.
+int reportWritten(const CliOptions& options, const DataFileInput& input)
+{
+    printWritten(options.output, QStringLiteral("%1: %2 sessions, %3 records")
+                                     .arg(writtenName(options.output))
+                                     .arg(input.store().size())
+                                     .arg(input.store().totalRecords(input.dorvat().valueCount)));
+    return ExitOk;
+}
+
+int exportWorkbook(const CliOptions& options, const DataFileInput& input, const QString& target)
 {
     const Dorvat& dorvat = input.dorvat();
     if (!devicefile::hasRecords(dorvat, input.store()))
@@ -86,7 +97,7 @@ int exportWorkbook(const CliOptions& options, const DataFileInput& input)
             bar.show(done, total, QStringLiteral("export"));
         };
         callbacks.cancelled = [] { return Interrupt::requested(); };
-        result = writer.write(options.output, texts, measure::SessionRecords(dorvat, input.store()), callbacks);
+        result = writer.write(target, texts, measure::SessionRecords(dorvat, input.store()), callbacks);
     }
     switch (result) {
     case XlsxWriter::Result::Written:
@@ -108,8 +119,14 @@ int runExport(const CliOptions& options)
     DataFileInput input;
     if (const int code = input.open(options.files.front()); code != ExitOk)
         return code;
-    if (wantsWorkbook(options))
-        return exportWorkbook(options, input);
+    if (wantsWorkbook(options)) {
+        const int code = isStandardStream(options.output)
+                             ? viaTemporaryFile(QStringLiteral("export.xlsx"), [&](const QString& path) {
+                                   return exportWorkbook(options, input, path);
+                               })
+                             : exportWorkbook(options, input, options.output);
+        return code == ExitOk ? reportWritten(options, input) : code;
+    }
     if (!options.reportIni.isEmpty())
         return fail(ExitUsage, QStringLiteral("--report-ini applies to xlsx only"));
     const Dorvat& dorvat = input.dorvat();
@@ -122,9 +139,19 @@ int runExport(const CliOptions& options)
 
     Interrupt interrupt;
     const auto cancelled = [] { return Interrupt::requested(); };
+    if (isStandardStream(options.output)) {
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || !writer.write(dorvat, input.store(), out, cancelled)
+            || !out.flush()) {
+            if (Interrupt::requested())
+                return fail(ExitCancelled, QStringLiteral("cancelled"));
+            return fail(ExitFailure, QStringLiteral("cannot write to standard output: %1").arg(out.errorString()));
+        }
+        return reportWritten(options, input);
+    }
     OutputFile out(options.output);
     if (out.open() && writer.write(dorvat, input.store(), out.device(), cancelled) && out.commit(cancelled))
-        return ExitOk;
+        return reportWritten(options, input);
     if (Interrupt::requested())
         return fail(ExitCancelled, QStringLiteral("cancelled; nothing written"));
     return fail(ExitFailure, out.errorString());

@@ -1,5 +1,7 @@
 #include "cli/Commands.h"
+#include "cli/InfoJson.h"
 #include "cli/LoggerConnection.h"
+#include "cli/LoggerTexts.h"
 #include "core/measure/LimitCodes.h"
 #include "core/measure/SessionTiming.h"
 #include "core/text/ClockSeconds.h"
@@ -7,10 +9,7 @@
 
 namespace {
 
-QString isoText(std::int64_t clockSeconds)
-{
-    return measure::clockDateTime(clockSeconds).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-}
+using clitext::isoText;
 
 QString durationText(std::uint64_t seconds)
 {
@@ -24,12 +23,6 @@ QString durationText(std::uint64_t seconds)
 void row(const char* caption, const QString& value)
 {
     printOut(QStringLiteral("%1 %2").arg(QLatin1String(caption), -18).arg(value));
-}
-
-QString stateText(std::uint8_t state)
-{
-    static const char* const names[] = {"unknown", "off", "on (recording)", "waiting for the start", "error"};
-    return state < std::size(names) ? QLatin1String(names[state]) : QStringLiteral("UNDEF");
 }
 
 QString dateText(std::uint32_t clockSeconds)
@@ -119,13 +112,10 @@ void printSessions(const Dorvat& d)
 {
     const std::size_t count = d.effectiveSessionCount();
     row("Sessions:", QString::number(count));
-    const std::uint32_t recordSize = d.valueCount * 2;
     for (std::size_t s = 0; s < count; ++s) {
         const SessionInfo& info = d.sessionInfo[s];
-        const bool active = s + 1 == count && d.loggerState == Dorvat::StateOn;
-        const std::uint32_t last = active ? d.activeSessionEnd() : info.endAddress;
-        const std::uint64_t records =
-            recordSize ? measure::rangeLength(info.startAddress, last) / recordSize : 0;
+        const bool active = sessionRecording(d, s);
+        const std::uint64_t records = sessionRecordCount(d, s);
         const QString end = active ? QStringLiteral("recording")
                                    : isoText(measure::sessionEndTime(info, d.period, d.valueCount));
         printOut(QStringLiteral("  %1  %2  %3  %4 records")
@@ -143,19 +133,23 @@ int runInfo(const CliOptions& options)
     const std::unique_ptr<LoggerConnection> connection = LoggerConnection::create(options, &error);
     if (!connection)
         return fail(ExitUsage, error);
-    if (const int code = connection->connect(); code != ExitOk)
-        return code;
+    if (const int code = connection->connectChosen(); code != ExitOk)
+        return connection->finish(code);
     Dorvat& d = connection->dorvat();
     if (d.readSessionTable() != IoStatus::Ok || d.readCurrent() != IoStatus::Ok)
-        return fail(ExitNoAnswer, QStringLiteral("the logger stopped answering"));
+        return connection->finish(fail(ExitNoAnswer, QStringLiteral("the logger stopped answering")));
+    if (options.json) {
+        printJson(infoJson(d));
+        return connection->finish(ExitOk);
+    }
 
     row("Model:", d.modelText());
     row("Serial number:", QString::number(d.serialNumber));
     row("Firmware:", d.firmwareText());
     row("Manufactured:", dateText(field::get(d.config, cfg::manufactureDate)));
-    row("State:", stateText(d.loggerState));
+    row("State:", clitext::stateText(d.loggerState));
     row("Logger clock:", clockText(d));
     printConfiguration(d);
     printSessions(d);
-    return ExitOk;
+    return connection->finish(ExitOk);
 }

@@ -3,9 +3,11 @@
 #include "core/device/HidapiBackend.h"
 #include "core/device/ProcessLock.h"
 #include "sim/DemoLogger.h"
+#include "sim/DemoState.h"
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualLogger.h"
 
+#include <QDir>
 #include <hidapi.h>
 
 #include <csignal>
@@ -28,7 +30,7 @@ constexpr FaultKind kFaultKinds[] = {
     {"garbled", Fault::Garbled}, {"wrong-length", Fault::WrongLengths}, {"late", Fault::Late},
 };
 
-QString productText(const wchar_t* text)
+QString wideText(const wchar_t* text)
 {
     return text ? QString::fromWCharArray(text) : QString();
 }
@@ -54,6 +56,27 @@ const FaultKind* faultKind(const QString& name)
     return nullptr;
 }
 
+// A serial number as given on the command line and as a logger or the enumeration gives it:
+// the same text, or the same number.
+bool sameSerial(const QString& wanted, const QString& serial)
+{
+    if (serial.isEmpty())
+        return false;
+    if (wanted.compare(serial, Qt::CaseInsensitive) == 0)
+        return true;
+    bool okWanted = false;
+    bool okSerial = false;
+    const qulonglong a = wanted.toULongLong(&okWanted);
+    const qulonglong b = serial.toULongLong(&okSerial);
+    return okWanted && okSerial && a == b;
+}
+
+QString describe(const ListedDevice& d)
+{
+    const QString path = QString::fromStdString(d.path);
+    return d.serial.isEmpty() ? path : QStringLiteral("%1 (%2)").arg(d.serial, path);
+}
+
 } // namespace
 
 LoggerConnection::~LoggerConnection() = default;
@@ -61,6 +84,7 @@ LoggerConnection::~LoggerConnection() = default;
 std::unique_ptr<LoggerConnection> LoggerConnection::create(const CliOptions& options, QString* error)
 {
     std::unique_ptr<LoggerConnection> c(new LoggerConnection);
+    c->options_ = options;
     if (!options.demo) {
         c->backend_ = std::make_unique<HidapiBackend>();
         c->hidapi_ = true;
@@ -70,7 +94,7 @@ std::unique_ptr<LoggerConnection> LoggerConnection::create(const CliOptions& opt
 
     auto backend = std::make_unique<VirtualHidBackend>(true);
     // The two stand-ins the virtual backend always shows first.
-    c->demoCatalogue_ = {{"", QStringLiteral("Dorvat 2.0X"), true}, {"", QStringLiteral("USB Keyboard"), true}};
+    c->demoCatalogue_ = {{"", QStringLiteral("Dorvat 2.0X"), {}, true}, {"", QStringLiteral("USB Keyboard"), {}, true}};
     const std::vector<std::string> builtIn = backend->enumerate();
     for (std::size_t i = 0; i < builtIn.size() && i < c->demoCatalogue_.size(); ++i)
         c->demoCatalogue_[i].path = builtIn[i];
@@ -82,8 +106,8 @@ std::unique_ptr<LoggerConnection> LoggerConnection::create(const CliOptions& opt
         return nullptr;
     }
     const FaultKind* kind = faultKind(fault);
-    const bool interrupt = fault == QLatin1String("interrupt");
-    if (!fault.isEmpty() && !kind && !interrupt && fault != QLatin1String("absent")
+    c->interruptPartWay_ = fault == QLatin1String("interrupt");
+    if (!fault.isEmpty() && !kind && !c->interruptPartWay_ && fault != QLatin1String("absent")
         && fault != QLatin1String("unopenable")) {
         *error = QStringLiteral("unknown demo fault %1").arg(fault);
         return nullptr;
@@ -92,38 +116,46 @@ std::unique_ptr<LoggerConnection> LoggerConnection::create(const CliOptions& opt
         *error = QStringLiteral("--demo-fault=%1 takes no request number").arg(fault);
         return nullptr;
     }
+    if (!options.demoState.isEmpty() && !QDir().mkpath(options.demoState)) {
+        *error = QStringLiteral("cannot create the folder %1").arg(options.demoState);
+        return nullptr;
+    }
     if (fault == QLatin1String("unopenable")) {
         const std::string path = backend->addOtherDevice(u"Dorvat 2.0", false);
-        c->demoCatalogue_.push_back({path, QString::fromLatin1(Dorvat::kProductString), false});
+        c->demoCatalogue_.push_back({path, QString::fromLatin1(Dorvat::kProductString), {}, false});
     } else if (fault != QLatin1String("absent")) {
-        c->demoLogger_ = makeDemoLogger(options.demoModel);
-        if (!c->demoLogger_) {
-            *error = QStringLiteral("unknown demo model %1").arg(options.demoModel);
-            return nullptr;
+        for (qsizetype i = 0; i < options.demoModels.size(); ++i) {
+            const QString& model = options.demoModels[i];
+            // Several loggers of one model each get their own serial number and state file.
+            const int instance = static_cast<int>(options.demoModels.mid(0, i).count(model));
+            DemoLogger demo{makeDemoLogger(model, instance), {}};
+            if (!demo.logger) {
+                *error = QStringLiteral("unknown demo model %1").arg(model);
+                return nullptr;
+            }
+            if (!options.demoState.isEmpty()) {
+                demo.stateFile = demostate::filePath(options.demoState, model, instance);
+                if (!demostate::load(*demo.logger, demo.stateFile, error))
+                    return nullptr;
+            }
+            const std::string path = backend->addLogger(demo.logger);
+            c->demoCatalogue_.push_back({path, QString::fromLatin1(Dorvat::kProductString),
+                                         QString::number(demo.logger->setup().serial), true});
+            c->demoLoggers_.push_back(std::move(demo));
         }
-        const std::string path = backend->addLogger(c->demoLogger_);
-        c->demoCatalogue_.push_back({path, QString::fromLatin1(Dorvat::kProductString), true});
-        c->demoLogger_->setRequestLogging(false);
+        VirtualLogger& first = *c->demoLoggers_.front().logger;
         // KIND@N: request N alone. KIND: every request from part-way through the download on (the
         // unplugged logger fails at request 40 itself, the others from 41).
         if (kind && atRequest != 0) {
-            c->demoLogger_->scheduleFault(kind->fault, atRequest - 1, 1);
+            first.scheduleFault(kind->fault, atRequest - 1, 1);
         } else if (kind) {
             const std::uint64_t after = kind->fault == Fault::Unplug ? kFaultAfterRequests - 1 : kFaultAfterRequests;
-            c->demoLogger_->scheduleFault(kind->fault, after, UINT64_MAX);
+            first.scheduleFault(kind->fault, after, UINT64_MAX);
         }
     }
     c->backend_ = std::move(backend);
     c->dorvat_ = std::make_unique<Dorvat>(*c->backend_, demoLockDirectory());
     c->dorvat_->link.setLockName(QByteArray(kDemoLockName));
-    // A Ctrl-C of the user part-way through a download.
-    if (interrupt) {
-        LoggerConnection* self = c.get();
-        c->dorvat_->beforeExchange = [self] {
-            if (++self->exchanges_ == kFaultAfterRequests)
-                std::raise(SIGINT);
-        };
-    }
     return c;
 }
 
@@ -135,7 +167,7 @@ std::vector<ListedDevice> LoggerConnection::listedByBackend()
     hid_device_info* list = hid_enumerate(0, 0);
     for (hid_device_info* info = list; info; info = info->next) {
         if (info->path)
-            all.push_back({info->path, productText(info->product_string), true});
+            all.push_back({info->path, wideText(info->product_string), wideText(info->serial_number).trimmed(), true});
     }
     hid_free_enumeration(list);
     return all;
@@ -163,9 +195,90 @@ bool LoggerConnection::lockHeldElsewhere() const
     return false;
 }
 
-int LoggerConnection::connect()
+QString LoggerConnection::serialOf(const ListedDevice& device)
 {
-    Dorvat& d = *dorvat_;
+    if (!device.serial.isEmpty() || !device.openable)
+        return device.serial;
+    // The enumeration gave none: ask the logger itself.
+    if (prepare(device.path).openLink() != VUSB::kOpened || dorvat_->readSerial() != IoStatus::Ok)
+        return {};
+    return QString::number(dorvat_->serialNumber);
+}
+
+Dorvat& LoggerConnection::prepare(const std::string& path)
+{
+    dorvat_.reset(); // closes the logger before and frees its lock
+    dorvat_ = std::make_unique<Dorvat>(*backend_, hidapi_ ? QString() : demoLockDirectory());
+    if (!hidapi_)
+        dorvat_->link.setLockName(QByteArray(kDemoLockName));
+    dorvat_->link.setWantedPath(path);
+    // A Ctrl-C of the user part-way through a download.
+    if (interruptPartWay_) {
+        dorvat_->beforeExchange = [this] {
+            if (++exchanges_ == kFaultAfterRequests)
+                std::raise(SIGINT);
+        };
+    }
+    return *dorvat_;
+}
+
+bool LoggerConnection::identifyQuietly(const std::string& path)
+{
+    Dorvat& d = prepare(path);
+    d.connected = d.openLink() == VUSB::kOpened && d.identificationSequence() == IoStatus::Ok;
+    return d.connected;
+}
+
+bool LoggerConnection::matches(const ListedDevice& device)
+{
+    if (!options_.device.isEmpty())
+        return QString::fromStdString(device.path) == options_.device;
+    return sameSerial(options_.serial, serialOf(device));
+}
+
+int LoggerConnection::choose(std::vector<ListedDevice>* chosen, bool all)
+{
+    chosen->clear();
+    const std::vector<ListedDevice> present = loggers();
+    if (!options_.serial.isEmpty() || !options_.device.isEmpty()) {
+        for (const ListedDevice& d : present)
+            if (matches(d))
+                chosen->push_back(d);
+        if (chosen->empty()) {
+            return fail(ExitNoLogger, options_.device.isEmpty()
+                                          ? QStringLiteral("no logger with serial number %1").arg(options_.serial)
+                                          : QStringLiteral("no logger at %1").arg(options_.device));
+        }
+        chosen->resize(1);
+        return ExitOk;
+    }
+    if (present.size() > 1 && !all) {
+        QStringList names;
+        for (const ListedDevice& d : present)
+            names << describe(d);
+        return fail(ExitUsage, QStringLiteral("%1 loggers present: %2; choose one with --serial N or --device PATH")
+                                   .arg(present.size())
+                                   .arg(names.join(QStringLiteral(", "))));
+    }
+    *chosen = present;
+    if (!chosen->empty())
+        return ExitOk;
+    // Says why: none present, or none that can be opened.
+    const int code = connect({});
+    return code == ExitOk ? fail(ExitNoLogger, QStringLiteral("no logger found")) : code;
+}
+
+int LoggerConnection::connectChosen()
+{
+    std::vector<ListedDevice> chosen;
+    if (const int code = choose(&chosen); code != ExitOk)
+        return code;
+    return connect(chosen.front().path);
+}
+
+int LoggerConnection::connect(const std::string& path)
+{
+    Dorvat& d = prepare(path);
     const int opened = d.openLink();
     if (opened == VUSB::kBusy) {
         return fail(ExitBusy, d.link.lockResult() == ProcessLock::Result::BusyOtherUser
@@ -176,7 +289,7 @@ int LoggerConnection::connect()
         return fail(ExitFailure, QStringLiteral("cannot open the lock file %1").arg(d.link.lockProblem()));
     if (opened != VUSB::kOpened) {
         for (const ListedDevice& device : loggers()) {
-            if (!device.openable) {
+            if (!device.openable && (path.empty() || device.path == path)) {
                 return fail(ExitNoPermission,
                             QStringLiteral("no permission to open the logger at %1: install the udev "
                                            "rule 70-dorvat.rules (sudo cp packaging/linux/70-dorvat.rules "
@@ -194,4 +307,26 @@ int LoggerConnection::connect()
         return fail(ExitNoAnswer, QStringLiteral("the logger stopped answering"));
     d.connected = true;
     return ExitOk;
+}
+
+int LoggerConnection::finish(int code)
+{
+    dorvat_.reset(); // frees the lock before the files are written
+    int result = code;
+    for (DemoLogger& demo : demoLoggers_) {
+        QString error;
+        if (!demo.stateFile.isEmpty() && !demostate::save(*demo.logger, demo.stateFile, &error))
+            result = result == ExitOk ? fail(ExitFailure, error) : result;
+    }
+    return result;
+}
+
+int runOnChosenLogger(const CliOptions& options, const std::function<int(Dorvat& dorvat)>& action)
+{
+    QString error;
+    const std::unique_ptr<LoggerConnection> connection = LoggerConnection::create(options, &error);
+    if (!connection)
+        return fail(ExitUsage, error);
+    const int code = connection->connectChosen();
+    return connection->finish(code == ExitOk ? action(connection->dorvat()) : code);
 }

@@ -2,6 +2,7 @@
 #include "cli/DataFileInput.h"
 #include "cli/Interrupt.h"
 #include "cli/OutputTarget.h"
+#include "cli/StandardStreams.h"
 #include "core/reports/ReportLabels.h"
 #include "core/reports/ReportLimits.h"
 #include "core/reports/ReportSettingsStore.h"
@@ -89,16 +90,23 @@ int runReport(const CliOptions& options)
         printErr(QStringLiteral("dorvat-cli: fewer than 3 records: the report has no chart"));
     const std::size_t listed = result.content.rows.size();
     const reports::ReportDocument document(std::move(result.content));
-    QString error;
     const Interrupt interrupt;
-    if (!reports::writeReportPdf(document, options.output, &error, [](int, int) { return !Interrupt::requested(); })) {
-        if (Interrupt::requested())
-            return fail(ExitCancelled, QStringLiteral("cancelled; nothing written"));
-        return fail(ExitFailure, QStringLiteral("cannot write %1: %2").arg(options.output, error));
-    }
-    printOut(QStringLiteral("%1: %2 pages, %3 records outside the limits")
-                 .arg(QFileInfo(options.output).fileName())
-                 .arg(document.pageCount())
-                 .arg(listed));
+    const auto writePdf = [&document](const QString& path) {
+        QString error;
+        if (!reports::writeReportPdf(document, path, &error, [](int, int) { return !Interrupt::requested(); })) {
+            if (Interrupt::requested())
+                return fail(ExitCancelled, QStringLiteral("cancelled; nothing written"));
+            return fail(ExitFailure, QStringLiteral("cannot write %1: %2").arg(path, error));
+        }
+        return int(ExitOk);
+    };
+    const bool toStdout = isStandardStream(options.output);
+    if (const int code = toStdout ? viaTemporaryFile(QStringLiteral("report.pdf"), writePdf) : writePdf(options.output);
+        code != ExitOk)
+        return code;
+    printWritten(options.output, QStringLiteral("%1: %2 pages, %3 records outside the limits")
+                                     .arg(writtenName(options.output))
+                                     .arg(document.pageCount())
+                                     .arg(listed));
     return ExitOk;
 }

@@ -1,6 +1,8 @@
-// dorvat-cli: the logger's data from the command line (list, info, download, dump, export, report).
+// dorvat-cli: the loggers and their data files from the command line; CommandTable lists the
+// subcommands.
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
+#include "cli/CommandTable.h"
 #include "core/files/NativePath.h"
 
 #include <QApplication>
@@ -16,22 +18,6 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::fputs((message + QLatin1Char('\n')).toUtf8().constData(), stderr);
-}
-
-int run(const CliOptions& options)
-{
-    const QString& c = options.command;
-    if (c == QLatin1String("list"))
-        return runList(options);
-    if (c == QLatin1String("info"))
-        return runInfo(options);
-    if (c == QLatin1String("download"))
-        return runDownload(options);
-    if (c == QLatin1String("dump"))
-        return runDump(options);
-    if (c == QLatin1String("report"))
-        return runReport(options);
-    return runExport(options);
 }
 
 } // namespace
@@ -57,9 +43,10 @@ int main(int argc, char** argv)
     }
     if (!options)
         return fail(ExitUsage, error + QStringLiteral(" (see dorvat-cli --help)"));
-    if (options->help || options->version) {
-        std::fputs(((options->help ? helpText() : versionText() + QLatin1Char('\n'))).toUtf8().constData(), stdout);
+    if (options->version || options->manPage) {
+        const QString text = options->version ? versionText() + QLatin1Char('\n') : manPageText();
+        std::fputs(text.toUtf8().constData(), stdout);
         return finishStandardOutput(ExitOk);
     }
-    return finishStandardOutput(run(*options));
+    return finishStandardOutput(findCommand(options->command)->run(*options));
 }

@@ -13,6 +13,19 @@ void AlarmWatch::reset()
         ch[0] = ch[1] = 0;
 }
 
+std::array<unsigned, 4> AlarmWatch::counters() const
+{
+    return {beyond_[0][0], beyond_[0][1], beyond_[1][0], beyond_[1][1]};
+}
+
+void AlarmWatch::setCounters(const std::array<unsigned, 4>& c)
+{
+    beyond_[0][0] = c[0];
+    beyond_[0][1] = c[1];
+    beyond_[1][0] = c[2];
+    beyond_[1][1] = c[3];
+}
+
 void AlarmWatch::update(ConfigImage& config, const std::vector<double>& physical)
 {
     if (!model_.isAlarmVariant() || config.layout() != model_.layout() || physical.empty())

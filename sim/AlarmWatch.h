@@ -5,6 +5,7 @@
 #include "sim/ConfigImage.h"
 #include "sim/LoggerModel.h"
 
+#include <array>
 #include <vector>
 
 namespace sim {
@@ -17,6 +18,10 @@ public:
     // A new session starts counting afresh.
     void reset();
     void update(ConfigImage& config, const std::vector<double>& physical);
+
+    // The runs beyond the limits, [channel * 2 + (0 low, 1 high)], for saving a logger's state.
+    std::array<unsigned, 4> counters() const;
+    void setCounters(const std::array<unsigned, 4>& counters);
 
 private:
     struct Limit

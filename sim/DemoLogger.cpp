@@ -86,7 +86,22 @@ QString demoModelsText()
         .arg(names.join(QStringLiteral(", ")));
 }
 
-std::shared_ptr<VirtualLogger> makeDemoLogger(const QString& model)
+QStringList canonicalDemoModels(const QString& list, QString* bad)
+{
+    QStringList models;
+    for (const QString& name : list.split(QLatin1Char(','))) {
+        const QString canonical = canonicalDemoModel(name.trimmed());
+        if (canonical.isEmpty()) {
+            if (bad)
+                *bad = name.trimmed();
+            return {};
+        }
+        models << canonical;
+    }
+    return models;
+}
+
+std::shared_ptr<VirtualLogger> makeDemoLogger(const QString& model, int instance)
 {
     const QStringList parts = canonicalDemoModel(model).split(QLatin1Char('-'));
     const DemoModel* m = modelOf(parts.front());
@@ -106,9 +121,11 @@ std::shared_ptr<VirtualLogger> makeDemoLogger(const QString& model)
     }
     if (code == 2 || code == 9)
         setup.idFlags |= 0x60;
-    setup.serial = static_cast<std::uint16_t>(0x2400 + code);
-    setup.seed = 1000 + static_cast<std::uint64_t>(code);
+    setup.serial = static_cast<std::uint16_t>(0x2400 + code + 0x10 * instance);
+    setup.seed = 1000 + static_cast<std::uint64_t>(code) + 100 * static_cast<std::uint64_t>(instance);
     setup.name = QStringLiteral("Демо ") + parts.value(0);
+    if (instance > 0)
+        setup.name += QStringLiteral(" %1").arg(instance + 1);
     setup.period = kDemoPeriod;
     setup.startDelayMinutes = 1;
 

@@ -11,6 +11,7 @@
 //   -C  the "-C" model (extended flags bit 1)
 // e.g. "RHT-A", "T-D", "T-1", "2Pt-A-C". Any other name gives nullptr.
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class VirtualLogger;
@@ -18,7 +19,13 @@ class VirtualLogger;
 // The model both programs play with a bare --demo.
 inline constexpr const char* kDefaultDemoModel = "RHT";
 
-std::shared_ptr<VirtualLogger> makeDemoLogger(const QString& model);
+// `instance` tells apart several demo loggers of one model: each gets a serial number and a name
+// of its own (instance 0 is the logger a single --demo plays).
+std::shared_ptr<VirtualLogger> makeDemoLogger(const QString& model, int instance = 0);
+
+// A comma-separated list of models ("T,RHT"), each canonical; empty when any of them is not
+// accepted (`bad` then names it).
+QStringList canonicalDemoModels(const QString& list, QString* bad = nullptr);
 
 // The name as the logger spells it ("rht-a" -> "RHT-A", "t-1" -> "T-D"); empty when not accepted.
 QString canonicalDemoModel(const QString& model);

@@ -32,6 +32,29 @@ Recorder::Recorder(const LoggerModel& model, ConfigImage& config, SessionTable& 
 {
 }
 
+Recorder::Memo Recorder::memo() const
+{
+    return {state_,       startAt_,   stopAtPending_, stopAt_,        sessionOpen_,       sessionFirst_, sessionStartTime_,
+            lastStart_,   recordsTaken_, recordCounter_, writeAddress_ & kMask, current_, alarms_.counters()};
+}
+
+void Recorder::restore(const Memo& m)
+{
+    state_ = m.state;
+    startAt_ = m.startAt;
+    stopAtPending_ = m.stopAtPending;
+    stopAt_ = m.stopAt;
+    sessionOpen_ = m.sessionOpen;
+    sessionFirst_ = m.sessionFirst & kMask;
+    sessionStartTime_ = m.sessionStartTime;
+    lastStart_ = m.lastStart;
+    recordsTaken_ = m.recordsTaken;
+    recordCounter_ = m.recordCounter;
+    writeAddress_ = m.writeAddress & kMask;
+    current_ = m.current;
+    alarms_.setCounters(m.alarmRuns);
+}
+
 void Recorder::measure(std::uint32_t t)
 {
     current_ = signal_.rawAt(t);

@@ -15,6 +15,7 @@
 #include "sim/SignalModel.h"
 
 #include <cstdint>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,26 @@ public:
     // Stores a finished session of `records` records from startTime on (not while recording).
     // Returns the records kept (fewer when an until-full ring fills up).
     std::uint32_t addSession(std::uint32_t startTime, std::uint32_t records);
+
+    // Everything of the recording the images do not hold, for keeping a logger between runs.
+    struct Memo
+    {
+        std::uint8_t state = Off;
+        std::optional<std::uint64_t> startAt;
+        std::uint64_t stopAtPending = 0;
+        std::uint64_t stopAt = 0;
+        bool sessionOpen = false;
+        std::uint32_t sessionFirst = 0;
+        std::uint32_t sessionStartTime = 0;
+        std::uint32_t lastStart = 0;
+        std::uint64_t recordsTaken = 0;
+        std::uint32_t recordCounter = 0;
+        std::uint32_t writeAddress = 0;
+        std::vector<std::uint16_t> current;
+        std::array<unsigned, 4> alarmRuns{};
+    };
+    Memo memo() const;
+    void restore(const Memo& memo);
 
 private:
     bool beginSession(std::uint32_t t);

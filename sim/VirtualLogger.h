@@ -136,6 +136,13 @@ public:
     // Report bytes 0 .. length-1 of a short answer arrive (default 5: ID, echo and 3 bytes).
     void setShortAnswerLength(std::size_t length) { shortLength_ = length; }
 
+    // --- keeping a logger between runs (the demo's state files) ---
+    // Images, memory, recording and the clock's difference to the PC clock.
+    QByteArray saveState();
+    // Takes such bytes back from a logger of the same model and serial number only; false, with
+    // the logger left as it was, for bytes of another logger or damaged ones.
+    bool restoreState(const QByteArray& bytes);
+
     // --- request log: every request as received, 65 bytes ---
     const std::vector<Report>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }

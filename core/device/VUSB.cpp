@@ -28,6 +28,8 @@ int VUSB::open(const QByteArray& productString)
 {
     device_.reset();
     for (const std::string& path : backend_.enumerate()) {
+        if (!wantedPath_.empty() && path != wantedPath_)
+            continue;
         std::unique_ptr<HidDevice> candidate = backend_.open(path);
         if (!candidate)
             continue;

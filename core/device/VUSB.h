@@ -30,6 +30,9 @@ public:
     // The lock is named after the product string unless named here (the demo logger takes one of
     // its own, so it never stands in a real logger's way).
     void setLockName(QByteArray name) { lockName_ = std::move(name); }
+    // Only the device at `path` is considered from now on (empty: the first one found), so a caller
+    // that lists several loggers can talk to the one it chose.
+    void setWantedPath(std::string path) { wantedPath_ = std::move(path); }
     // Why the last open() was refused: busy, busy by another user's program, or not openable.
     ProcessLock::Result lockResult() const { return lock_.result(); }
     QString lockProblem() const { return lock_.problem(); }
@@ -45,6 +48,7 @@ private:
     HidBackend& backend_;
     ProcessLock lock_;
     QByteArray lockName_;
+    std::string wantedPath_;
     // Declared after the lock: destruction closes the device before the lock.
     std::unique_ptr<HidDevice> device_;
 };

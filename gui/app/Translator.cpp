@@ -157,6 +157,14 @@ void Translator::applyDictionary(const TranslationNode& element, Dictionary& dic
     }
 }
 
+void Translator::applyTexts(Dictionary& dict) const
+{
+    for (const TranslationNode& window : root_.children)
+        for (const TranslationNode& child : window.children)
+            if (sameName(QStringLiteral("StrTranslator"), child.name))
+                applyDictionary(child, dict);
+}
+
 QString Translator::findEnglishFile()
 {
     QStringList dirs{QDir::currentPath()};

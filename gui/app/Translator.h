@@ -28,6 +28,9 @@ public:
     // data directory. Empty when none of them has the file.
     static QString findEnglishFile();
 
+    // Only the dictionary texts of the loaded file, for a program without windows.
+    void applyTexts(Dictionary& dict) const;
+
 private:
     void applyComponent(QObject* target, const TranslationNode& element, Dictionary& dict, bool isWindow) const;
     static void applyDictionary(const TranslationNode& element, Dictionary& dict);

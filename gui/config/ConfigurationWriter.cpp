@@ -1,12 +1,11 @@
 #include "gui/config/ConfigurationWriter.h"
 
-#include "core/config/ConfigEncoder.h"
+#include "core/config/ConfigurationSave.h"
 #include "core/config/SaveValidator.h"
 #include "core/device/Dorvat.h"
 #include "core/text/ClockSeconds.h"
 #include "core/text/Dictionary.h"
 #include "core/text/MessageSeam.h"
-#include "gui/config/LoggerLimits.h"
 #include "gui/config/ProfileRow.h"
 #include "gui/config/SettingsGrid.h"
 #include "gui/monitor/DeviceActivity.h"
@@ -41,12 +40,7 @@ void ConfigurationWriter::reread()
 
 void ConfigurationWriter::store(const ConfigSettings& s)
 {
-    if (s.period)
-        dorvat_.period = *s.period;
-    if (s.deviceName)
-        dorvat_.deviceName = *s.deviceName;
-    ConfigEncoder::applyToWorkingCopy(s, dorvat_.config);
-    ConfigEncoder::applyLimits(s, loggerlimits::settableLimitsOf(dorvat_), loggerlimits::alarmImage(dorvat_));
+    configsave::store(dorvat_, s);
 }
 
 void ConfigurationWriter::saveConfiguration()
@@ -63,11 +57,7 @@ void ConfigurationWriter::saveConfiguration()
     input.cells = grid_.profileCells();
     input.stdelay = grid_.text(QStringLiteral("stdelay"));
     input.startTypeChoice = hooks_.startTypeChoice ? hooks_.startTypeChoice() : 0;
-    SaveValidator::Logger logger;
-    logger.alarm = loggerlimits::settableLimitsOf(dorvat_);
-    logger.delayVariant = dorvat_.delayVariant;
-    logger.manufactureDate = field::get(dorvat_.config, cfg::manufactureDate);
-    logger.period = dorvat_.period;
+    const SaveValidator::Logger logger = configsave::loggerOf(dorvat_);
 
     const SaveValidator validator(d_, clock_.nowClockSeconds());
     const SaveValidator::Result result = validator.validate(input, logger);
@@ -101,26 +91,7 @@ bool ConfigurationWriter::writeSequence(const ConfigSettings& settings)
 {
     profiles_.saveLastProfile();
 
-    bool ok = true;
-    const auto check = [&ok](IoStatus status) { ok = ok && status == IoStatus::Ok; };
-    if (dorvat_.loggerState != Dorvat::StateOff)
-        check(dorvat_.setState(Dorvat::StateOff));
-    dorvat_.pauseSeam().pause(Dorvat::kStateOffPauseMs);
-    check(dorvat_.clearSessionTable());
-    check(dorvat_.readSessionTable());
-    if (hooks_.clearViews)
-        hooks_.clearViews();
-
-    const AlarmKind alarm = loggerlimits::alarmKindOf(dorvat_);
-    if (dorvat_.delayVariant)
-        ConfigEncoder::applyStartDelay(settings, dorvat_.configDelay);
-    // Clears the battery-discharge time and the limits-crossed marks.
-    ConfigEncoder::prepareForWrite(dorvat_.config, alarm, loggerlimits::alarmImage(dorvat_));
-    check(dorvat_.writeConfig());
-    check(dorvat_.setClock(clock_.nowClockSeconds()));
-    check(dorvat_.restart());
-
-    dorvat_.connected = false;
+    const bool ok = configsave::writeSequence(dorvat_, settings, clock_.nowClockSeconds(), hooks_.clearViews);
     if (hooks_.dropConnection)
         hooks_.dropConnection();
     if (hooks_.showLogTime)

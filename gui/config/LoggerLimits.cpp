@@ -49,33 +49,6 @@ loggerlimits::Side side(const Codes& codes, AlarmKind alarm, std::uint32_t perio
 
 namespace loggerlimits {
 
-AlarmKind alarmKindOf(const Dorvat& dorvat)
-{
-    if (dorvat.alarmVariantRHT)
-        return AlarmKind::RHT;
-    if (dorvat.alarmVariant2Pt)
-        return AlarmKind::TwoPt;
-    if (dorvat.alarmVariantT)
-        return AlarmKind::T;
-    return AlarmKind::None;
-}
-
-AlarmKind settableLimitsOf(const Dorvat& dorvat)
-{
-    return dorvat.delayVariant ? AlarmKind::None : alarmKindOf(dorvat);
-}
-
-std::span<std::uint8_t> alarmImage(Dorvat& dorvat)
-{
-    switch (alarmKindOf(dorvat)) {
-    case AlarmKind::RHT: return dorvat.configRHT;
-    case AlarmKind::T:
-    case AlarmKind::TwoPt: return dorvat.configT;
-    case AlarmKind::None: break;
-    }
-    return {};
-}
-
 View view(const Dorvat& dorvat)
 {
     const AlarmKind alarm = alarmKindOf(dorvat);

@@ -1,6 +1,6 @@
 #pragma once
 // The alarm limits of the connected logger as the settings table shows them.
-#include "core/config/AlarmKind.h"
+#include "core/config/LoggerAlarm.h"
 
 #include <QString>
 #include <cstdint>
@@ -9,13 +9,6 @@
 class Dorvat;
 
 namespace loggerlimits {
-
-AlarmKind alarmKindOf(const Dorvat& dorvat);
-// The alarm kind whose limits can be set on the logger: None also for a logger with both the alarm
-// and the delay bit, whose settings live in the delay block, which has no room for limits.
-AlarmKind settableLimitsOf(const Dorvat& dorvat);
-// The image holding the limits: layout C for RHT, B for T and 2Pt, empty for None.
-std::span<std::uint8_t> alarmImage(Dorvat& dorvat);
 
 // One side (high or low) of the limits.
 struct Side

@@ -3,6 +3,7 @@
 #include "core/device/Dorvat.h"
 #include "core/measure/ChannelLabels.h"
 #include "core/measure/Conversions.h"
+#include "core/measure/OnlineSample.h"
 #include "gui/app/TMainForm.h"
 #include "gui/config/ViolationRows.h"
 #include "gui/monitor/DateTimeText.h"
@@ -66,11 +67,7 @@ void OnlineMode::setChartSink(LiveChartSink* sink)
 
 bool OnlineMode::sampleDue(const Dorvat& dorvat)
 {
-    if (dorvat.loggerState != Dorvat::StateOn || dorvat.period == 0)
-        return false;
-    const std::int64_t since = static_cast<std::int64_t>(dorvat.loggerClock)
-                               - field::get(dorvat.config, cfg::lastStart);
-    return since >= 0 && since % dorvat.period == 0;
+    return measure::onlineSampleDue(dorvat);
 }
 
 void OnlineMode::switchOnline(bool on)
@@ -110,15 +107,9 @@ void OnlineMode::takeOnlineSample()
         return;
     }
 
-    const measure::ModelContext ctx = measure::makeModelContext(
-        dorvat_.typeCode, dorvat_.idFlags, dorvat_.channelCount, dorvat_.valueCount, dorvat_.adjustmentImage());
-    std::array<std::uint16_t, Dorvat::kMaxValues> raw{};
-    for (std::size_t i = 0; i < raw.size(); ++i)
-        raw[i] = static_cast<std::uint16_t>(dorvat_.currentRaw[i]);
-    const std::size_t valueCount = std::min<std::size_t>(dorvat_.valueCount, raw.size());
-    std::array<float, measure::kMaxChannels> values{};
-    const int channels = static_cast<int>(std::min(measure::outputChannels(ctx), values.size()));
-    measure::convertRecord(ctx, std::span(raw.data(), valueCount), std::span(values.data(), channels));
+    const measure::OnlineValues sample = measure::currentValues(dorvat_);
+    const auto& values = sample.values;
+    const int channels = sample.channels;
 
     for (int c = 0; c < channels; ++c)
         sink_->appendPoint(c, dorvat_.loggerClock, values[static_cast<std::size_t>(c)]);

@@ -17,11 +17,13 @@ class CliRunner
 public:
     // `stdoutFile`: where standard output goes instead of the result (/dev/full, say).
     CliResult run(const QStringList& arguments, const QByteArray& lcAll = "C.UTF-8",
-                  const QString& stdoutFile = {}) const
+                  const QString& stdoutFile = {}, const QString& stdinFile = {}) const
     {
         QProcess process;
         if (!stdoutFile.isEmpty())
             process.setStandardOutputFile(stdoutFile);
+        if (!stdinFile.isEmpty())
+            process.setStandardInputFile(stdinFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
         env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lcAll));
@@ -35,6 +37,12 @@ public:
         r.out = process.readAllStandardOutput();
         r.err = process.readAllStandardError();
         return r;
+    }
+
+    // Standard input from `stdinFile`.
+    CliResult runWithInput(const QStringList& arguments, const QString& stdinFile) const
+    {
+        return run(arguments, "C.UTF-8", {}, stdinFile);
     }
 
     // The directory dorvat-cli keeps its lock in (QTemporaryDir makes it private, as required).

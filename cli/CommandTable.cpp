@@ -1,0 +1,149 @@
+#include "cli/CommandTable.h"
+
+#include "cli/Commands.h"
+
+namespace {
+
+constexpr CommandSpec kCommands[] = {
+    {"list", runList, true, false, 0, "list [--json]",
+     "loggers present: device path, model, serial number, name, state (tab-separated)",
+     "A logger another program holds, or one without permission, shows that instead of its\n"
+     "identity. Nothing at all is printed when no logger is present."},
+    {"info", runInfo, true, false, 0, "info [--serial N | --device PATH] [--json]",
+     "identity, state, clock, configuration and sessions of one logger", ""},
+    {"download", runDownload, true, true, 0, "download [--serial N | --device PATH] -o FILE.dvt",
+     "download every session into a data file (-o - writes it to standard output)", ""},
+    {"configure", runConfigure, true, false, 0,
+     "configure [--serial N | --device PATH | --all] [--profile NAME] [--profile-file PATH] [SETTINGS] [--yes]",
+     "write a configuration, as the window's Save does: the logger's recordings are erased",
+     "The settings start from the logger's own, then the profile (the section NAME of\n"
+     "profiles.ini in the current directory, or of --profile-file PATH; without NAME the\n"
+     "first section of that file), then the settings options. They are checked as the\n"
+     "window checks them; then the logger is switched off, its sessions erased, the\n"
+     "configuration written, its clock set from the PC clock, and it is restarted. The\n"
+     "logger is then read back and must hold what was written.\n"
+     "On a terminal the command asks first (--yes skips the question); in a script it\n"
+     "does not ask. --all programs every logger present, one line each; the exit code is\n"
+     "that of the first that failed, the others are still done."},
+    {"erase", runErase, true, false, 0, "erase [--serial N | --device PATH] [--yes]",
+     "erase the logger's sessions (asks on a terminal; refuses without one unless --yes)", ""},
+    {"set-clock", runSetClock, true, false, 0, "set-clock [--serial N | --device PATH]",
+     "set the logger's clock from the PC clock", ""},
+    {"start", runStart, true, false, 0, "start [--serial N | --device PATH]",
+     "switch recording on (state \"on\"); nothing is sent when it records already", ""},
+    {"stop", runStop, true, false, 0, "stop [--serial N | --device PATH]",
+     "switch recording off (state \"off\"); nothing is sent when it is off already", ""},
+    {"watch", runWatch, true, false, 0, "watch [--serial N | --device PATH] [--json] [--count N]",
+     "live readings at the logger's own measuring instants, one CSV line (or JSON object) each",
+     "CSV lines: time,ch1[,ch2[,ch3]] with the time in ISO 8601 with its UTC offset. Each\n"
+     "instant of the running recording appears once. Runs until Ctrl-C, or until --count N\n"
+     "instants were printed; nothing is printed while the logger does not record."},
+    {"dump", runDump, false, false, 1, "dump FILE.dvt|- [--raw]",
+     "records as CSV on stdout: session,record,time,ch1[,ch2[,ch3]]",
+     "--raw: the raw 16-bit codes instead of the values. - reads the data file from\n"
+     "standard input."},
+    {"export", runExport, false, true, 1, "export FILE.dvt -o OUT.csv|OUT.xlsx|- [--format csv|xlsx]",
+     "records as a CSV file for a spreadsheet in your locale, or the window's workbook",
+     "The workbook (xlsx) carries the title texts of the report settings (report.ini in\n"
+     "the current directory, or --report-ini PATH)."},
+    {"report", runReport, false, true, 1, "report FILE.dvt|- -o REPORT.pdf|- [LIMITS] [--from T] [--to T]",
+     "the printable report as PDF",
+     "Texts, limits and time window come from report.ini in the current directory, or from\n"
+     "--report-ini PATH; --upper1 V --lower1 V ... --lower3 V enable limits, --from/--to\n"
+     "DATETIME (ISO 8601) the window. - reads the data file from standard input."},
+    {"help", runHelp, false, false, -1, "help [COMMAND]", "this text, or one command's usage and options", ""},
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--serial", "N", "@logger", "the logger with this serial number"},
+    {"--device", "PATH", "@logger", "the logger at this device path (as list shows it)"},
+    {"--demo", "[=MODEL,...]", "@logger",
+     "virtual loggers instead of USB: T, RHT (default), 2Pt,\n"
+     "K, PT, RHTP, MA or 2MV, with variants such as RHT-A,\n"
+     "T-D (or T-1), RHT-C; several separated by commas. Their\n"
+     "lock is the user's own (in $XDG_RUNTIME_DIR), so demos of\n"
+     "different users never meet"},
+    {"--demo-state", "DIR", "@logger", "keep each virtual logger's state in DIR between runs"},
+    {"--demo-fault", "=KIND[@N]", "@logger",
+     "testing aid for --demo: absent, unopenable, interrupt\n"
+     "(Ctrl-C part-way), or a fault of the logger: silent,\n"
+     "unplug, short, garbled, late, wrong-length; @N: only\n"
+     "at request N (from 1), otherwise from part-way through\n"
+     "a download on"},
+    {"--output", "FILE", "download export report",
+     "output file; - for standard output. download writes a\n"
+     ".dvt data file, export .csv or .xlsx, report .pdf; a name\n"
+     "with another of these extensions is refused. A device,\n"
+     "pipe or folder is never replaced; a symbolic link is\n"
+     "followed and the file behind it replaced"},
+    {"--json", nullptr, "list info watch", "JSON output (see the JSON OUTPUT section of the man page)"},
+    {"--all", nullptr, "configure", "every logger present, one after another"},
+    {"--yes", nullptr, "configure erase", "do not ask"},
+    {"--profile", "NAME", "configure", "the profile NAME (profiles.ini, or --profile-file)"},
+    {"--profile-file", "PATH", "configure", "the profiles file to read"},
+    {"--name", "TEXT", "configure", "logger name (at most 20 characters)"},
+    {"--period", "H:MM:SS", "configure", "recording period"},
+    {"--record", "cyclic|full", "configure", "record type: overwrite the oldest, or stop when full"},
+    {"--start", "button|time", "configure", "start type"},
+    {"--start-time", "DATETIME", "configure", "start by time: the start (2026-05-01T08:00)"},
+    {"--end-time", "DATETIME", "configure", "start by time: the end"},
+    {"--daily", "on|off", "configure", "start by time: daily cycles"},
+    {"--indication", "on|off", "configure", "the logger's light"},
+    {"--high", "VALUE", "configure", "alarm loggers: upper temperature limit"},
+    {"--high-rh", "VALUE", "configure", "alarm RHT loggers: upper humidity limit"},
+    {"--high-time", "H:MM:SS", "configure", "time allowed beyond the upper limit"},
+    {"--no-high", nullptr, "configure", "no upper limit"},
+    {"--low", "VALUE", "configure", "alarm loggers: lower temperature limit"},
+    {"--low-rh", "VALUE", "configure", "alarm RHT loggers: lower humidity limit"},
+    {"--low-time", "H:MM:SS", "configure", "time allowed beyond the lower limit"},
+    {"--no-low", nullptr, "configure", "no lower limit"},
+    {"--start-delay", "MINUTES", "configure", "start-delay loggers: 0 to 60 minutes"},
+    {"--count", "N", "watch", "stop after N instants"},
+    {"--raw", nullptr, "dump", "raw 16-bit codes"},
+    {"--format", "csv|xlsx", "export", "output format (default: by the extension of -o,\n"
+     ".csv or .xlsx; CSV without an extension)"},
+    {"--report-ini", "PATH", "export report", "report settings (default: report.ini here)"},
+    {"--upper1", "V", "report", "enable a limit (--upper1 .. --upper3, --lower1 .. --lower3)"},
+    {"--lower1", "V", "report", nullptr},
+    {"--upper2", "V", "report", nullptr},
+    {"--lower2", "V", "report", nullptr},
+    {"--upper3", "V", "report", nullptr},
+    {"--lower3", "V", "report", nullptr},
+    {"--from", "DATETIME", "report", "start of the time window (ISO 8601)"},
+    {"--to", "DATETIME", "report", "end of the time window"},
+};
+
+} // namespace
+
+std::span<const CommandSpec> commandTable()
+{
+    return kCommands;
+}
+
+std::span<const OptionSpec> optionTable()
+{
+    return kOptions;
+}
+
+const CommandSpec* findCommand(const QString& name)
+{
+    for (const CommandSpec& c : kCommands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+const OptionSpec* findOption(const QString& name)
+{
+    for (const OptionSpec& o : kOptions)
+        if (name == QLatin1String(o.name))
+            return &o;
+    return nullptr;
+}
+
+bool optionApplies(const OptionSpec& option, const CommandSpec& command)
+{
+    const QStringList commands = QString::fromLatin1(option.commands).split(QLatin1Char(' '));
+    return commands.contains(QLatin1String(command.name))
+        || (command.logger && commands.contains(QStringLiteral("@logger")));
+}
