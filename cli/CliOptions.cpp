@@ -38,6 +38,8 @@ bool reportOption(const QString& a, const QStringList& arguments, qsizetype& i, 
         target = &o.reportFrom;
     else if (a == QLatin1String("--to"))
         target = &o.reportTo;
+    else if (a == QLatin1String("--lang"))
+        target = &o.reportLanguage;
     for (int n = 0; n < 6; ++n)
         if (a == QLatin1String(kLimitOptions[n]))
             slot = n;
@@ -48,6 +50,10 @@ bool reportOption(const QString& a, const QStringList& arguments, qsizetype& i, 
         return true;
     }
     const QString value = arguments[++i];
+    if (target == &o.reportLanguage && value != QLatin1String("ru") && value != QLatin1String("en")) {
+        *error = QStringLiteral("--lang takes ru or en");
+        return true;
+    }
     if (target)
         *target = value;
     else
@@ -173,7 +179,7 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
         return std::nullopt;
     }
     if (reportOptionGiven && o.command != QLatin1String("report")) {
-        *error = QStringLiteral("--upperN, --lowerN, --from and --to apply to report only");
+        *error = QStringLiteral("--upperN, --lowerN, --from, --to and --lang apply to report only");
         return std::nullopt;
     }
     if (o.raw && !rule->raw) {
@@ -220,7 +226,8 @@ QString helpText()
         "  report FILE.dvt -o REPORT.pdf  the printable report as PDF: texts, limits and time\n"
         "                            window from report.ini in the current directory, or from\n"
         "                            --report-ini PATH; --upper1 V --lower1 V ... --lower3 V\n"
-        "                            enable limits, --from/--to DATETIME (ISO 8601) the window\n"
+        "                            enable limits, --from/--to DATETIME (ISO 8601) the window;\n"
+        "                            --lang en: in English, from eng.xml as the window uses it\n"
         "  export FILE.dvt -o OUT.xlsx the workbook of the window's \"Excel\" export, with the\n"
         "                            title texts of the report settings\n"
         "\n"

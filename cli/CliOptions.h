@@ -41,6 +41,8 @@ struct CliOptions
     QList<QPair<int, QString>> reportLimits;
     QString reportFrom;
     QString reportTo;
+    // report: "ru" (the default) or "en", the window's English translation (eng.xml).
+    QString reportLanguage;
 };
 
 // "--upper1" ... "--lower3" for limit slot 0..5.

@@ -8,8 +8,9 @@
 #include "core/files/WorkbookTexts.h"
 #include "core/files/XlsxWriter.h"
 #include "core/measure/Conversions.h"
-#include "core/reports/ReportHeaderTexts.h"
+#include "core/reports/ReportSettingsStore.h"
 #include "core/text/Dictionary.h"
+#include "gui/reports/ReportInputs.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -56,12 +57,15 @@ int exportWorkbook(const CliOptions& options, const DataFileInput& input)
     const Dorvat& dorvat = input.dorvat();
     if (!devicefile::hasRecords(dorvat, input.store()))
         return fail(ExitNoData, QStringLiteral("the file holds no records: nothing written"));
-    const QString iniPath = options.reportIni.isEmpty() ? QStringLiteral("report.ini") : options.reportIni;
-    if (!options.reportIni.isEmpty() && !QFileInfo(iniPath).isFile())
+    // The title texts as the report command reads them.
+    const QString iniPath = options.reportIni.isEmpty() ? reports::ReportSettingsStore::defaultPath() : options.reportIni;
+    const std::optional<reports::IniReportSettings> ini = reports::readReportIni(iniPath);
+    if (!ini || (!options.reportIni.isEmpty() && !ini->exists))
         return fail(ExitFailure, QStringLiteral("cannot read %1").arg(iniPath));
     const Dictionary dict;
-    const WorkbookTexts texts =
-        workbookTexts(dorvat, dict, readReportHeaderTexts(iniPath), readPressureSymbol(iniPath));
+    const reports::ReportSettings& s = ini->settings;
+    const WorkbookTexts texts = workbookTexts(dorvat, dict, {s.docName, s.object, s.organization, s.performer},
+                                              ini->pressureSymbol);
 
     Interrupt interrupt;
     XlsxWriter writer;

@@ -35,7 +35,9 @@ CsvWriter::CsvWriter(Style style, const QLocale& locale)
 
 QString CsvWriter::plainNumber(float value)
 {
-    if (std::isnan(value))
+    // No reading (NaN) and an overflowing conversion (inf) alike leave the field empty: "inf" is
+    // no number a spreadsheet reads.
+    if (!std::isfinite(value))
         return {};
     std::array<char, 32> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value);

@@ -234,6 +234,9 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(export_cancelled, "Экспорт отменён, файл не записан"),
     ENTRY(save_chart_picture, "Сохранить рисунок графика..."),
     ENTRY(save_chart_failed, "Не удалось записать файл рисунка. Выберите другую папку или имя файла."),
+    // Added: report values beyond the number range.
+    ENTRY(rep_not_finite, "вне диапазона"),
+    ENTRY(stat_not_finite, "вне диапазона чисел (не учтены)"),
 });
 
 #undef ENTRY

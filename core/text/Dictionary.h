@@ -247,6 +247,9 @@ public:
     // Added: saving a chart as a picture from its context menu.
     QString save_chart_picture;
     QString save_chart_failed;
+    // Added: report values beyond the number range (an overflowing conversion).
+    QString rep_not_finite;
+    QString stat_not_finite;
 
 private:
     TextRegistry registry_;

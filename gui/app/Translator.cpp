@@ -157,6 +157,28 @@ void Translator::applyDictionary(const TranslationNode& element, Dictionary& dic
     }
 }
 
+void Translator::applyTexts(Dictionary& dict) const
+{
+    for (const TranslationNode& window : root_.children)
+        for (const TranslationNode& child : window.children)
+            if (sameName(QStringLiteral("StrTranslator"), child.name))
+                applyDictionary(child, dict);
+}
+
+QString Translator::componentText(QStringView window, QStringView component, QStringView property) const
+{
+    for (const TranslationNode& w : root_.children) {
+        if (!sameName(w.name, window))
+            continue;
+        for (const TranslationNode& c : w.children)
+            if (sameName(c.name, component))
+                for (const TranslationNode::Attribute& attribute : c.attributes)
+                    if (sameName(attribute.name, property))
+                        return PropertyWriter::unescape(attribute.value);
+    }
+    return {};
+}
+
 QString Translator::findEnglishFile()
 {
     QStringList dirs{QDir::currentPath()};

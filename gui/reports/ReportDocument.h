@@ -28,9 +28,11 @@ public:
     int pageCount() const { return titlePages_ + tablePages_; }
     int titlePages() const { return titlePages_; }
     int rowsPerPage() const { return rowsPerPage_; }
-    std::size_t chartPictures() const { return pictures_.size(); }
+    std::size_t chartPictures() const { return charts_.size(); }
 
     // Paints page `page` (from 0) with the painter's coordinates in page units from the page corner.
+    // Charts are drawn in vectors on a chart painter (QCPPainter), else as an image at the
+    // painter's device resolution.
     void paintPage(QPainter& painter, int page) const;
 
 private:
@@ -42,6 +44,7 @@ private:
         double height = 0.0;
         QString left;
         QString right;
+        double leftWidth = 0.0; // the left text's column
         int style = 0;       // 0 plain, 1 document name
         std::size_t picture = 0;
     };
@@ -54,7 +57,7 @@ private:
     void paintFooter(QPainter& painter, int page) const;
 
     ReportContent content_;
-    std::vector<ChartPicture> pictures_;
+    std::vector<std::unique_ptr<ReportChart>> charts_;
     QFont plain_;
     QFont bold_;
     QFont heading_;
