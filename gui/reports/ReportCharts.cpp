@@ -200,38 +200,19 @@ QSize ReportChart::size() const
     return plot_->size();
 }
 
-void ReportChart::draw(QPainter& painter, const QRectF& box) const
+void ReportChart::draw(QCPPainter& painter, const QRectF& box) const
 {
     const QSize size = plot_->size();
     if (size.isEmpty() || box.isEmpty())
         return;
-    const auto scaleInto = [&](QPainter& p, const QRectF& target) {
-        p.translate(target.topLeft());
-        p.scale(target.width() / size.width(), target.height() / size.height());
-    };
-    // The chart library paints only through its own painter class; the report's painters are of
-    // it. Any other painter gets an image made at its device's resolution.
-    if (auto* chartPainter = dynamic_cast<QCPPainter*>(&painter)) {
-        chartPainter->save();
-        scaleInto(*chartPainter, box);
-        const int type = painter.device() ? painter.device()->devType() : QInternal::Image;
-        const bool raster = type == QInternal::Widget || type == QInternal::Pixmap || type == QInternal::Image;
-        chartPainter->setMode(QCPPainter::pmVectorized, !raster);
-        plot_->toPainter(chartPainter, size.width(), size.height());
-        chartPainter->restore();
-        return;
-    }
-    const QRect pixels = painter.deviceTransform().mapRect(box).toAlignedRect();
-    if (pixels.isEmpty())
-        return;
-    QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QCPPainter imagePainter(&image);
-        scaleInto(imagePainter, QRectF(QPointF(0, 0), QSizeF(pixels.size())));
-        plot_->toPainter(&imagePainter, size.width(), size.height());
-    }
-    painter.drawImage(box, image);
+    painter.save();
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / size.width(), box.height() / size.height());
+    const int type = painter.device() ? painter.device()->devType() : QInternal::Image;
+    const bool raster = type == QInternal::Widget || type == QInternal::Pixmap || type == QInternal::Image;
+    painter.setMode(QCPPainter::pmVectorized, !raster);
+    plot_->toPainter(&painter, size.width(), size.height());
+    painter.restore();
 }
 
 QString timeLabelFormat(double days, bool sameDay)

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+class QCPPainter;
 class QCustomPlot;
-class QPainter;
 
 namespace reports {
 
@@ -25,9 +25,9 @@ public:
 
     // The plot's own size in its units; the page keeps its aspect.
     QSize size() const;
-    // Draws the chart scaled into `box` (painter units). Fonts are sized in the plot's units, so
-    // the chart looks the same at any device resolution.
-    void draw(QPainter& painter, const QRectF& box) const;
+    // Draws the chart in vectors scaled into `box` (painter units). Fonts are sized in the plot's
+    // units, so the chart looks the same at any device resolution.
+    void draw(QCPPainter& painter, const QRectF& box) const;
 
 private:
     std::unique_ptr<QCustomPlot> plot_;

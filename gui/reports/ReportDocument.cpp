@@ -1,5 +1,7 @@
 #include "gui/reports/ReportDocument.h"
 
+#include <qcustomplot.h>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -158,7 +160,7 @@ void ReportDocument::layoutTitle()
     }
 }
 
-void ReportDocument::paintPage(QPainter& painter, int page) const
+void ReportDocument::paintPage(QCPPainter& painter, int page) const
 {
     if (page < 0 || page >= pageCount())
         return;
@@ -172,7 +174,7 @@ void ReportDocument::paintPage(QPainter& painter, int page) const
     painter.restore();
 }
 
-void ReportDocument::paintTitle(QPainter& painter, int page) const
+void ReportDocument::paintTitle(QCPPainter& painter, int page) const
 {
     for (const TitleItem& item : title_) {
         if (item.page != page)

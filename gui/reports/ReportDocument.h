@@ -10,7 +10,7 @@
 #include <QSizeF>
 #include <vector>
 
-class QPainter;
+class QCPPainter;
 
 namespace reports {
 
@@ -31,9 +31,9 @@ public:
     std::size_t chartPictures() const { return charts_.size(); }
 
     // Paints page `page` (from 0) with the painter's coordinates in page units from the page corner.
-    // Charts are drawn in vectors on a chart painter (QCPPainter), else as an image at the
-    // painter's device resolution.
-    void paintPage(QPainter& painter, int page) const;
+    // The painter is the chart library's, so that the charts are drawn in vectors on the page at
+    // the device's own resolution.
+    void paintPage(QCPPainter& painter, int page) const;
 
 private:
     struct TitleItem
@@ -52,7 +52,7 @@ private:
     void layoutTitle();
     void addLines(const QStringList& left, const QStringList& right, double leftWidth);
     void place(TitleItem item);
-    void paintTitle(QPainter& painter, int page) const;
+    void paintTitle(QCPPainter& painter, int page) const;
     void paintTable(QPainter& painter, int tablePage) const;
     void paintFooter(QPainter& painter, int page) const;
 

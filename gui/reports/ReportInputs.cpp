@@ -3,6 +3,7 @@
 #include "core/device/Dorvat.h"
 #include "core/measure/SessionStore.h"
 #include "core/measure/SessionTiming.h"
+#include "core/reports/ReportLimits.h"
 #include "core/reports/ReportSettingsStore.h"
 #include "gui/config/LoggerLimits.h"
 

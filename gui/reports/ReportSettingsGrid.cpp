@@ -173,6 +173,10 @@ QString ReportSettingsGrid::cellText(int column, int row) const
 
 void ReportSettingsGrid::setCellText(int column, int row, const QString& text)
 {
+    if (column == kValueColumn && (row == kTimeFromRow || row == kTimeToRow)) {
+        setTimeCellText(row, text);
+        return;
+    }
     itemAt(table_, row, column)->setText(text);
 }
 
