@@ -69,23 +69,31 @@ TEST(ReportCommand, RefusesBadValues)
 // recording as the window, in any locale.
 TEST(ReportCommand, AlarmLoggerFileGivesWhatTheWindowGives)
 {
+    // The "RHT" alarm variant with an upper temperature limit it saw exceeded, 5 periods allowed.
     ReportRig rig;
     ASSERT_TRUE(rig.loadFixture("RHT-A"));
     ASSERT_FALSE(rig.dorvat.deviceName.isEmpty());
-    CliRunner cli;
+    field::set(rig.dorvat.configRHT, cfg::c::tempHighLimit, measure::encodeLimit(measure::LimitKind::RhtTemperature, 23.9f));
+    field::set(rig.dorvat.configRHT, cfg::c::highLimitTime, std::uint16_t{5});
+    field::set(rig.dorvat.configRHT, cfg::c::alarmFlags, std::uint8_t{0x08});
     QTemporaryDir dir;
+    const QString dvt = dir.filePath(QStringLiteral("alarm.dvt"));
+    {
+        QFile f(dvt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(savedFileBytes(rig.dorvat, rig.store));
+    }
+    CliRunner cli;
     cli.workingDirectory = dir.path();
     for (const char* locale : {"C.UTF-8", "hu_HU.UTF-8", "ko_KR.UTF-8"}) {
         const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
-        const CliResult r = cli.run({QStringLiteral("report"), QStringLiteral(DORVAT_FIXTURES_DIR "/dvt/RHT-A.dvt"),
-                                     QStringLiteral("-o"), pdf},
-                                    locale);
+        const CliResult r = cli.run({QStringLiteral("report"), dvt, QStringLiteral("-o"), pdf}, locale);
         ASSERT_EQ(r.exitCode, 0) << locale << r.err.toStdString();
         const QString text = pdfText(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("Имя устройства: ") + rig.dorvat.deviceName)) << locale;
-        EXPECT_TRUE(text.contains(QStringLiteral("Верхняя граница,°C: "))) << locale << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Макс. допустимое время: "))) << locale;
-        EXPECT_TRUE(text.contains(QStringLiteral("в течение 2:53:20"))) << locale << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Верхняя граница,°C: 23"))) << locale << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Макс. допустимое время: 0:05:00"))) << locale;
+        EXPECT_TRUE(text.contains(QStringLiteral("Нарушение верхней границы T: ДА"))) << locale;
         EXPECT_FALSE(text.contains(QStringLiteral("Документ 1"))) << "no report.ini: the empty grid, as in the window";
     }
 }

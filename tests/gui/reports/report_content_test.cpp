@@ -51,7 +51,7 @@ TEST_F(ReportContentTest, AlarmRunLongerThanPermittedIsReportedWithStartAndDurat
     EXPECT_TRUE(up.contains(QStringLiteral("Начало 01.12.2014 00:20:00 в течение 1:00:00"))) << up.join(u'\n').toStdString();
     EXPECT_TRUE(up.contains(QStringLiteral("Нарушение нижней границы: НЕТ")));
     EXPECT_TRUE(up.contains(QStringLiteral("Верхняя граница,°C: 30")));
-    EXPECT_TRUE(up.contains(QStringLiteral("Макс. допустимое время: 00:50:00")));
+    EXPECT_TRUE(up.contains(QStringLiteral("Макс. допустимое время: 0:50:00")));
     EXPECT_TRUE(up.contains(QStringLiteral("Время записи: 1:40:00")));
     EXPECT_TRUE(up.contains(QStringLiteral("Количество измерений: 11")));
     EXPECT_TRUE(up.contains(QStringLiteral("Максимальное значение : 35.00°С")));
@@ -96,7 +96,7 @@ TEST_F(ReportContentTest, TitleLinesWithoutAlarmLimits)
     const ReportContent& c = r.content;
     const QStringList expectedStart{QStringLiteral("Дата и время записи:"), QStringLiteral("Начало: 01.12.2014"),
                                     QStringLiteral("Окончание: 01.12.2014 00:40:00"),
-                                    QStringLiteral("Период записи: 00:10:00"), QString(),
+                                    QStringLiteral("Период записи: 0:10:00"), QString(),
                                     QStringLiteral("Фильтры значений: "), QStringLiteral("Температура,°C, верх: 30"),
                                     QString()};
     EXPECT_EQ(c.upperTitle, expectedStart);
