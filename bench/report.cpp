@@ -11,6 +11,8 @@
 #include "gui/reports/ReportDocument.h"
 #include "gui/reports/ReportOutput.h"
 
+#include <qcustomplot.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -80,7 +82,7 @@ void openPreview(benchmark::State& state, const QString& upperLimit)
     QImage screen(800, 1131, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         const reports::ReportDocument document(build(upperLimit));
-        QPainter painter(&screen);
+        QCPPainter painter(&screen); // the page painter draws the charts through it
         painter.scale(800.0 / reports::ReportDocument::kPageWidth, 800.0 / reports::ReportDocument::kPageWidth);
         document.paintPage(painter, 0);
         document.paintPage(painter, document.pageCount() - 1);

@@ -74,6 +74,12 @@ bool take(CliOptions& o, const QString& name, const QString& value, bool hasValu
         o.reportFrom = value;
     } else if (name == QLatin1String("--to")) {
         o.reportTo = value;
+    } else if (name == QLatin1String("--lang")) {
+        if (value != QLatin1String("ru") && value != QLatin1String("en")) {
+            *error = QStringLiteral("--lang takes ru or en");
+            return false;
+        }
+        o.reportLanguage = value;
     } else {
         for (int slot = 0; slot < 6; ++slot) {
             if (name == QLatin1String(kLimitOptions[slot])) {

@@ -53,6 +53,7 @@ struct CliOptions
     QList<QPair<int, QString>> reportLimits;
     QString reportFrom;
     QString reportTo;
+    QString reportLanguage; // "ru" (default) or "en": the report's texts
     bool json = false;
     bool yes = false;
     bool all = false;

@@ -111,6 +111,7 @@ constexpr OptionSpec kOptions[] = {
     {"--lower3", "V", "report", nullptr},
     {"--from", "DATETIME", "report", "start of the time window (ISO 8601)"},
     {"--to", "DATETIME", "report", "end of the time window"},
+    {"--lang", "ru|en", "report", "the report's language (en: from eng.xml, as the window uses it)"},
 };
 
 } // namespace

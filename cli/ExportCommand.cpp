@@ -11,9 +11,9 @@
 #include "core/files/WorkbookTexts.h"
 #include "core/files/XlsxWriter.h"
 #include "core/measure/Conversions.h"
-#include "core/reports/ReportHeaderTexts.h"
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/Dictionary.h"
+#include "gui/reports/ReportInputs.h"
 
 
 namespace {
@@ -78,14 +78,17 @@ int exportWorkbook(const CliOptions& options, const DataFileInput& input, const 
     const Dorvat& dorvat = input.dorvat();
     if (!devicefile::hasRecords(dorvat, input.store()))
         return fail(ExitNoData, QStringLiteral("the file holds no records: nothing written"));
-    const QString iniPath = options.reportIni.isEmpty() ? QStringLiteral("report.ini") : options.reportIni;
-    // The same refusals as the report's: a file given but missing, or one that cannot be read.
-    if (const auto loaded = reports::ReportSettingsStore::load(iniPath);
-        loaded.failed || (!options.reportIni.isEmpty() && !loaded.exists))
-        return fail(ExitFailure, loaded.error);
+    // The title texts as the report command reads them, with the same refusals: a file given but
+    // missing, or one that cannot be read.
+    const QString iniPath = options.reportIni.isEmpty() ? reports::ReportSettingsStore::defaultPath() : options.reportIni;
+    QString error;
+    const std::optional<reports::IniReportSettings> ini = reports::readReportIni(iniPath, &error);
+    if (!ini || (!options.reportIni.isEmpty() && !ini->exists))
+        return fail(ExitFailure, ini ? QStringLiteral("cannot read %1: no such file").arg(iniPath) : error);
     const Dictionary dict;
-    const WorkbookTexts texts =
-        workbookTexts(dorvat, dict, readReportHeaderTexts(iniPath), readPressureSymbol(iniPath));
+    const reports::ReportSettings& s = ini->settings;
+    const WorkbookTexts texts = workbookTexts(dorvat, dict, {s.docName, s.object, s.organization, s.performer},
+                                              ini->pressureSymbol);
 
     Interrupt interrupt;
     XlsxWriter writer;

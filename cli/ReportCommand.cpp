@@ -7,8 +7,10 @@
 #include "core/reports/ReportLimits.h"
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/Dictionary.h"
+#include "gui/app/Translator.h"
 #include "gui/reports/ReportContent.h"
 #include "gui/reports/ReportDocument.h"
+#include "gui/reports/ReportInputs.h"
 #include "gui/reports/ReportOutput.h"
 
 #include <QFileInfo>
@@ -21,17 +23,22 @@ std::span<const std::uint8_t> ptImage(const Dorvat& d)
     return std::span<const std::uint8_t>(d.adjustment).subspan(adj::areaOffset(kPT), adj::length(kPT));
 }
 
-// The settings of report.ini with the command line's limits and time window over them. Nothing
-// (after printing why) when an option's value is not a number or a date and time.
-std::optional<reports::ReportSettings> settingsFor(const CliOptions& options, int* code)
+// The settings as the window's grid holds them after opening the file (report.ini, then what the
+// data says), with the command line's limits and time window over them. Nothing (after printing
+// why) when report.ini cannot be read or an option's value is not a number or a date and time.
+std::optional<reports::ReportSettings> settingsFor(const CliOptions& options, const DataFileInput& input,
+                                                   QString* pressureSymbol, int* code)
 {
     const QString path = options.reportIni.isEmpty() ? reports::ReportSettingsStore::defaultPath() : options.reportIni;
-    const auto loaded = reports::ReportSettingsStore::load(path);
-    if (loaded.failed || (!options.reportIni.isEmpty() && !loaded.exists)) {
-        *code = fail(ExitFailure, loaded.error);
+    QString error;
+    const std::optional<reports::IniReportSettings> ini = reports::readReportIni(path, &error);
+    if (!ini || (!options.reportIni.isEmpty() && !ini->exists)) {
+        *code = fail(ExitFailure, ini ? QStringLiteral("cannot read %1: no such file").arg(path) : error);
         return std::nullopt;
     }
-    reports::ReportSettings s = loaded.exists ? loaded.settings : reports::ReportSettings::defaults();
+    *pressureSymbol = ini->pressureSymbol;
+    reports::ReportSettings s = ini->settings;
+    reports::applyDataInputs(s, reports::dataReportInputs(input.dorvat(), input.store()));
     for (const auto& [slot, value] : options.reportLimits) {
         if (!reports::parseLimitNumber(value)) {
             *code = fail(ExitUsage, QStringLiteral("limit %1 is not a number: %2").arg(cliLimitOption(slot), value));
@@ -40,6 +47,7 @@ std::optional<reports::ReportSettings> settingsFor(const CliOptions& options, in
         s.limits[static_cast<std::size_t>(slot)] = value;
         s.checks[static_cast<std::size_t>(slot)] = true;
     }
+    // A window given at one end only reaches to the other end of the data.
     for (const auto& [text, target] : {std::pair{options.reportFrom, &s.timeFrom}, std::pair{options.reportTo, &s.timeTo}}) {
         if (text.isEmpty())
             continue;
@@ -51,6 +59,24 @@ std::optional<reports::ReportSettings> settingsFor(const CliOptions& options, in
         s.checks[reports::kLimitSlots] = true;
     }
     return s;
+}
+
+// The report's texts in the chosen language: English comes from eng.xml, as in the window.
+bool chooseLanguage(const CliOptions& options, Dictionary& dict, std::array<QString, 5>& ptCaptions)
+{
+    if (options.reportLanguage != QLatin1String("en"))
+        return true;
+    Translator english;
+    if (!english.load(Translator::findEnglishFile()))
+        return false;
+    english.applyTexts(dict);
+    const char* const labels[] = {"lbMeas", "lbUnits", "lbFrom", "lbTo", "lbSymbol"};
+    for (std::size_t i = 0; i < ptCaptions.size(); ++i) {
+        const QString text = english.componentText(u"pUserForm", QString::fromLatin1(labels[i]), u"Caption");
+        if (!text.isEmpty())
+            ptCaptions[i] = text;
+    }
+    return true;
 }
 
 } // namespace
@@ -66,20 +92,18 @@ int runReport(const CliOptions& options)
         return code;
     const Dorvat& dorvat = input.dorvat();
     int code = ExitOk;
-    std::optional<reports::ReportSettings> settings = settingsFor(options, &code);
+    QString pressureSymbol;
+    std::optional<reports::ReportSettings> settings = settingsFor(options, input, &pressureSymbol, &code);
     if (!settings)
         return code;
-    // A window given at one end only reaches to the other end of the data.
-    if (settings->timeWindowOn() && (options.reportFrom.isEmpty() != options.reportTo.isEmpty())) {
-        if (options.reportFrom.isEmpty())
-            settings->timeFrom = QStringLiteral("1970-01-01T00:00:00");
-        if (options.reportTo.isEmpty())
-            settings->timeTo = QStringLiteral("2106-02-07T06:28:15");
-    }
 
-    const Dictionary dict;
+    Dictionary dict;
+    std::array<QString, 5> ptCaptions = reports::ReportInput{dorvat, input.store(), dict, {}, {}}.ptCaptions;
+    if (!chooseLanguage(options, dict, ptCaptions))
+        return fail(ExitFailure, QStringLiteral("--lang en: eng.xml (the English translation) not found or unreadable"));
     const reports::PtOutput pt = reports::ptOutputOf(ptImage(dorvat));
-    reports::ReportInput in{dorvat, input.store(), dict, *settings, reports::limitRowLabels(dorvat.typeCode, dict, pt)};
+    reports::ReportInput in{dorvat, input.store(), dict, *settings, reports::limitRowLabels(dorvat.typeCode, dict, pt),
+                            pressureSymbol, ptCaptions};
     reports::BuildResult result = reports::buildReportContent(in);
     if (result.outcome == reports::BuildOutcome::NoData)
         return fail(ExitNoData, QStringLiteral("the file holds no records: no report written"));

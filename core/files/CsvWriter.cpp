@@ -21,10 +21,11 @@ void appendInteger(QByteArray& out, std::uint64_t value)
     out.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr - text.data());
 }
 
-// Shortest text that reads back as the same float; nothing for NaN.
+// Shortest text that reads back as the same float. No reading (NaN) and an overflowing conversion
+// (inf) alike leave the field empty: "inf" is no number a spreadsheet reads.
 void appendPlainNumber(QByteArray& out, float value)
 {
-    if (std::isnan(value))
+    if (!std::isfinite(value))
         return;
     std::array<char, 32> text{};
     out.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr - text.data());

@@ -4,6 +4,7 @@
 #include "core/device/ModelCode.h"
 #include "core/files/DataFileLayout.h"
 #include "core/measure/SessionStore.h"
+#include "core/text/Cp1251.h"
 
 #include <algorithm>
 
@@ -184,6 +185,8 @@ bool applyImageToDevice(const DataFileImage& image, Dorvat& dorvat, SessionStore
     dorvat.channelCount = image.typeCode == model::kRHTP ? 3 : values;
     dorvat.loggerState = Dorvat::StateUnknown;
     dorvat.recordCounter = 0;
+    // Everything that shows the name (report, workbook) reads it from here, with or without a window.
+    dorvat.deviceName = Cp1251::decodeField(cfg::name(dorvat.config), cfg::kNameLength);
 
     store.sessions.clear();
     store.sessions.reserve(static_cast<std::size_t>(image.sessions.size()));

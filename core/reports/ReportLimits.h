@@ -24,12 +24,17 @@ struct ReportLimits
     bool inWindow(std::int64_t t) const { return !window || (t >= from && t <= to); }
 };
 
-// A number in `locale`'s format; the plain form with a decimal point is taken too.
+// A limit as a number: with a decimal point or a decimal comma ("12,500" is 12.5 whatever the
+// locale), else in `locale`'s format; group separators are refused, and so is anything else.
 std::optional<double> parseLimitNumber(const QString& text, const QLocale& locale = QLocale());
 
-// Date and time text as the cells show it (short date, a blank, long time; or a date alone), the
-// forms dd.MM.yyyy [H:MM[:SS]], or ISO 8601; as clock seconds.
+// A time window end as clock seconds, from the form report.ini keeps and Russian installations
+// write (dd.MM.yyyy [H:mm[:ss]]), ISO 8601, or the default locale's short date and long time as
+// a cell shows them.
 std::optional<std::int64_t> parseWindowTime(const QString& text);
+// The form report.ini keeps a time window end in: dd.MM.yyyy HH:mm:ss, the date alone at
+// midnight. Fixed, so that any locale reads it back.
+QString windowTimeText(std::int64_t clockSeconds);
 
 // Nothing when an enabled limit or, with the window on, a window end does not convert.
 std::optional<ReportLimits> parseReportLimits(const ReportSettings& settings, const QLocale& locale = QLocale());

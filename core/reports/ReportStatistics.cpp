@@ -66,6 +66,10 @@ std::vector<ChannelStatistics> channelStatistics(const ReportSeries& series, con
             const double v = series.values[c][i];
             if (std::isnan(v))
                 continue;
+            if (!std::isfinite(v)) {
+                ++s.notFinite;
+                continue;
+            }
             ++s.count;
             sum += v;
             minimum = std::min(minimum, v);

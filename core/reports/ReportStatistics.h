@@ -16,7 +16,8 @@ constexpr double kMktActivationOverR = 10000.0;
 
 struct ChannelStatistics
 {
-    std::size_t count = 0; // values that are readings (NaN left out)
+    std::size_t count = 0;     // values that are readings (NaN and infinite values left out)
+    std::size_t notFinite = 0; // infinite values (an overflowing conversion): in no figure
     double minimum = 0.0;
     double maximum = 0.0;
     double mean = 0.0;

@@ -258,6 +258,9 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(adj_koef_range, "Коэффициент вне допустимого диапазона. Ничего не записано."),
     ENTRY(adj_range_too_large, "Границы диапазона слишком велики. Ничего не записано."),
     ENTRY(error_adjustment_unknown, "Файл не сохранён: неизвестно, какие юстировочные данные хранит прибор после неудачной записи. Прочитайте прибор заново (кнопка «Прочитать» или переподключение) и сохраните файл."),
+    // Added: report values beyond the number range.
+    ENTRY(rep_not_finite, "вне диапазона"),
+    ENTRY(stat_not_finite, "вне диапазона чисел (не учтены)"),
 });
 
 #undef ENTRY

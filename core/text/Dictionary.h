@@ -271,6 +271,9 @@ public:
     QString adj_koef_range;
     QString adj_range_too_large;
     QString error_adjustment_unknown;
+    // Added: report values beyond the number range (an overflowing conversion).
+    QString rep_not_finite;
+    QString stat_not_finite;
 
 private:
     TextRegistry registry_;

@@ -165,6 +165,20 @@ void Translator::applyTexts(Dictionary& dict) const
                 applyDictionary(child, dict);
 }
 
+QString Translator::componentText(QStringView window, QStringView component, QStringView property) const
+{
+    for (const TranslationNode& w : root_.children) {
+        if (!sameName(w.name, window))
+            continue;
+        for (const TranslationNode& c : w.children)
+            if (sameName(c.name, component))
+                for (const TranslationNode::Attribute& attribute : c.attributes)
+                    if (sameName(attribute.name, property))
+                        return PropertyWriter::unescape(attribute.value);
+    }
+    return {};
+}
+
 QString Translator::findEnglishFile()
 {
     QStringList dirs{QDir::currentPath()};

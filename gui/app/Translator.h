@@ -24,12 +24,15 @@ public:
     // objectName or class name, with or without the leading "T" (MainForm, TMainForm).
     void apply(const QList<QWidget*>& windows, Dictionary& dict) const;
 
+    // Only the dictionary texts, for output made without windows (the command line's report).
+    void applyTexts(Dictionary& dict) const;
+    // The text the file gives `property` of component `component` on window `window` (names in any
+    // case); empty when it gives none.
+    QString componentText(QStringView window, QStringView component, QStringView property) const;
+
     // Path of eng.xml: the current directory first, then beside the executable, then the installed
     // data directory. Empty when none of them has the file.
     static QString findEnglishFile();
-
-    // Only the dictionary texts of the loaded file, for a program without windows.
-    void applyTexts(Dictionary& dict) const;
 
 private:
     void applyComponent(QObject* target, const TranslationNode& element, Dictionary& dict, bool isWindow) const;

@@ -1,6 +1,7 @@
 #include "gui/config/LimitFilters.h"
 
 #include "core/reports/ReportSettings.h"
+#include "gui/reports/ReportInputs.h"
 #include "gui/app/GridLook.h"
 
 #include <QCheckBox>
@@ -55,12 +56,6 @@ void LimitFilters::setReportCheck(int row, bool checked)
     gridlook::itemAt(*opttable_, row, reports::kCheckColumn)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
-QString LimitFilters::reportText(int row) const
-{
-    const QTableWidgetItem* item = opttable_ ? opttable_->item(row, reports::kValueColumn) : nullptr;
-    return item ? item->text() : QString();
-}
-
 void LimitFilters::applyLimits(const loggerlimits::View& view, AlarmKind alarm)
 {
     if (alarm == AlarmKind::None)
@@ -72,33 +67,27 @@ void LimitFilters::applyLimits(const loggerlimits::View& view, AlarmKind alarm)
         QCheckBox* on1;
         QLineEdit* edit2;
         QCheckBox* on2;
-        int row1;
-        int row2;
     };
     const Side sides[] = {
-        {view.high, channel1_.max, channel1_.maxOn, channel2_.max, channel2_.maxOn,
-         reports::limitRow(reports::Upper1), reports::limitRow(reports::Upper2)},
-        {view.low, channel1_.min, channel1_.minOn, channel2_.min, channel2_.minOn,
-         reports::limitRow(reports::Lower1), reports::limitRow(reports::Lower2)},
+        {view.high, channel1_.max, channel1_.maxOn, channel2_.max, channel2_.maxOn},
+        {view.low, channel1_.min, channel1_.minOn, channel2_.min, channel2_.minOn},
     };
     for (const Side& s : sides) {
         const QString* temperature = s.limits.temperatureSet ? &s.limits.temperature : nullptr;
         setFilter(s.edit1, s.on1, temperature);
-        setReportRow(s.row1, temperature);
         if (alarm == AlarmKind::TwoPt) {
             // One pair of limits watches both thermometers.
             setFilter(s.edit2, s.on2, temperature);
-            setReportRow(s.row2, temperature);
         } else if (alarm == AlarmKind::RHT) {
-            const QString* humidity = s.limits.humiditySet ? &s.limits.humidity : nullptr;
-            setFilter(s.edit2, s.on2, humidity);
-            if (humidity) {
-                setReportRow(s.row2, humidity);
-            } else {
-                const QString channel1Text = reportText(s.row1);
-                setReportRow(s.row2, &channel1Text);
-                setReportCheck(s.row2, false);
-            }
+            setFilter(s.edit2, s.on2, s.limits.humiditySet ? &s.limits.humidity : nullptr);
+        }
+    }
+    // The report rows the same way the command line fills them from a data file.
+    const auto rows = reports::loggerLimitRows(view, alarm);
+    for (int slot = 0; slot < reports::kLimitSlots; ++slot) {
+        if (const auto& row = rows[static_cast<std::size_t>(slot)]) {
+            setReportRow(reports::limitRow(slot), &row->text);
+            setReportCheck(reports::limitRow(slot), row->on);
         }
     }
 }

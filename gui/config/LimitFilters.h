@@ -35,7 +35,6 @@ private:
     void setFilter(QLineEdit* edit, QCheckBox* on, const QString* value);
     void setReportRow(int row, const QString* value);
     void setReportCheck(int row, bool checked);
-    QString reportText(int row) const;
     void enableChannel(const Channel& channel, bool enabled);
     void enableTimeFilter(bool enabled);
 

@@ -7,13 +7,13 @@
 #include "core/files/XlsxWriter.h"
 #include "core/measure/SessionRecords.h"
 #include "core/measure/SessionStore.h"
-#include "core/reports/ReportHeaderTexts.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/FileDialogSeam.h"
 #include "gui/app/TMainForm.h"
 #include "gui/monitor/CancelControl.h"
 #include "gui/monitor/DeviceActivity.h"
 #include "gui/monitor/MainFormUi.h"
+#include "gui/reports/ReportSettingsGrid.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -60,8 +60,9 @@ bool WorkbookExportAction::exportWorkbook()
     const CancelControl::Armed armed(cancel_);
     // The worker reads only this snapshot; the held data may change meanwhile.
     const measure::SessionRecords records(dorvat_, store_);
-    const QString iniPath = QLatin1String(kReportIni);
-    const WorkbookTexts texts = workbookTexts(dorvat_, dict, readReportHeaderTexts(iniPath), window_.pressureSymbol());
+    // The title texts as the report settings grid holds them now, saved or not.
+    const WorkbookTexts texts = workbookTexts(dorvat_, dict, reports::ReportSettingsGrid::headerTexts(*window_.ui()->opttable),
+                                              window_.pressureSymbol());
 
     OutputFile target(path);
     if (!target.open()) {

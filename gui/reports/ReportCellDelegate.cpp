@@ -11,8 +11,14 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTimeZone>
+#include <algorithm>
 
 namespace reports {
+
+QString timeCellText(std::int64_t clockSeconds)
+{
+    return dateTimeText(static_cast<std::uint32_t>(std::clamp<std::int64_t>(clockSeconds, 0, 0xFFFFFFFF)));
+}
 
 ReportCellDelegate::ReportCellDelegate(const Dictionary& dict, MessageSeam& messages, QObject* parent)
     : QStyledItemDelegate(parent)
@@ -49,14 +55,20 @@ void ReportCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
-    const auto seconds = parseWindowTime(index.data().toString());
-    picker->setDateTime(clockseconds::toDateTime(static_cast<std::uint32_t>(seconds.value_or(clockseconds::now()))));
+    // The editor opens at the cell's value; only an empty or unreadable cell starts at now.
+    const QVariant value = index.data(kTimeValueRole);
+    const std::optional<std::int64_t> seconds =
+        value.isValid() ? std::optional<std::int64_t>(value.toLongLong()) : parseWindowTime(index.data().toString());
+    const std::int64_t shown = std::clamp<std::int64_t>(seconds.value_or(clockseconds::now()), 0, 0xFFFFFFFF);
+    picker->setDateTime(clockseconds::toDateTime(static_cast<std::uint32_t>(shown)));
 }
 
 void ReportCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     if (auto* picker = qobject_cast<QDateTimeEdit*>(editor); picker && isTimeCell(index)) {
-        model->setData(index, dateTimeText(clockseconds::fromDateTime(picker->dateTime())));
+        const std::uint32_t seconds = clockseconds::fromDateTime(picker->dateTime());
+        model->setData(index, QVariant::fromValue<qint64>(seconds), kTimeValueRole);
+        model->setData(index, timeCellText(seconds));
         return;
     }
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && isLimitCell(index)) {

@@ -3,11 +3,17 @@
 // keeps the old text and says so), the time window cells of rows 13 and 14 get a date-and-time
 // editor.
 #include <QStyledItemDelegate>
+#include <cstdint>
 
 class Dictionary;
 class MessageSeam;
 
 namespace reports {
+
+// The time window cells (rows 13 and 14) keep their date and time as clock seconds under this
+// role; the text only shows it in the user's locale and is never parsed back.
+constexpr int kTimeValueRole = Qt::UserRole + 1;
+QString timeCellText(std::int64_t clockSeconds);
 
 class ReportCellDelegate : public QStyledItemDelegate
 {

@@ -15,6 +15,31 @@ namespace {
 
 constexpr double kDay = 86400.0;
 const QColor kChannelColours[3] = {Qt::red, Qt::blue, QColor(0, 160, 0)};
+// Text sizes in plot units (a plot 760 units wide fills the page's 190 mm, so 12 units are 3 mm).
+// Pixel sizes, not points: a point size would be resolved again at the device's resolution and
+// come out many times larger on a 600 dpi page.
+constexpr int kTickFontUnits = 12;
+constexpr int kMarkFontUnits = 12;
+
+QFont plotFont(int units)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(units);
+    return f;
+}
+
+void usePlotFonts(QCustomPlot& plot)
+{
+    const QFont font = plotFont(kTickFontUnits);
+    plot.setFont(font);
+    for (QCPAxis* axis : plot.axisRect()->axes()) {
+        axis->setTickLabelFont(font);
+        axis->setSelectedTickLabelFont(font);
+        axis->setLabelFont(font);
+        axis->setSelectedLabelFont(font);
+    }
+}
 
 struct Range
 {
@@ -22,7 +47,7 @@ struct Range
     double hi = -std::numeric_limits<double>::infinity();
     void add(double v)
     {
-        if (std::isnan(v))
+        if (!std::isfinite(v))
             return;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
@@ -30,7 +55,8 @@ struct Range
     bool valid() const { return lo <= hi; }
 };
 
-// The channel's points with a break (NaN) between sessions, so no line crosses a pause.
+// The channel's points with a break (NaN) between sessions, so no line crosses a pause. A value
+// that is not finite (an overflowing conversion) is a break as well: it has no place on the axis.
 QSharedPointer<QCPGraphDataContainer> channelData(const ReportSeries& s, std::size_t channel, Range& range)
 {
     auto data = QSharedPointer<QCPGraphDataContainer>::create();
@@ -44,27 +70,30 @@ QSharedPointer<QCPGraphDataContainer> channelData(const ReportSeries& s, std::si
             points.append(QCPGraphData(gap, std::numeric_limits<double>::quiet_NaN()));
             ++nextStart;
         }
-        points.append(QCPGraphData(static_cast<double>(s.times[i]), values[i]));
-        range.add(values[i]);
+        const double v = std::isfinite(values[i]) ? values[i] : std::numeric_limits<double>::quiet_NaN();
+        points.append(QCPGraphData(static_cast<double>(s.times[i]), v));
+        range.add(v);
     }
     data->set(points, true);
     return data;
 }
 
-void addMark(QCustomPlot& plot, QCPAxis* y, double key, double value, const QString& text, const QColor& colour)
+// A series title over a point, in the series' colour. `side` keeps a mark at the left or right end
+// of the time axis wholly inside the plot instead of centred on the edge and cut in half.
+void addMark(QCustomPlot& plot, QCPAxis* y, double key, double value, const QString& text, const QColor& colour,
+             Qt::Alignment side = Qt::AlignHCenter)
 {
-    if (std::isnan(value))
+    if (!std::isfinite(value))
         return;
     auto* mark = new QCPItemText(&plot);
     mark->setClipToAxisRect(true);
     mark->position->setAxes(plot.xAxis, y);
     mark->position->setCoords(key, value);
-    mark->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    mark->setPositionAlignment(side | Qt::AlignBottom);
+    mark->setFont(plotFont(kMarkFontUnits));
     mark->setText(text);
     mark->setColor(colour);
-    mark->setBrush(QBrush(Qt::white));
-    mark->setPen(QPen(colour));
-    mark->setPadding(QMargins(2, 0, 2, 0));
+    mark->setPadding(QMargins(2, 0, 2, 1));
 }
 
 class ChartBuilder
@@ -73,34 +102,35 @@ public:
     ChartBuilder(const ReportContent& c, QSize size)
         : c_(c)
     {
-        plot_.resize(size);
-        plot_.setBackground(Qt::white);
+        plot_->resize(size);
+        plot_->setBackground(Qt::white);
+        usePlotFonts(*plot_);
         auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
         ticker->setTimeZone(QTimeZone::utc()); // clock seconds are wall-clock time
         ticker_ = ticker;
-        plot_.xAxis->setTicker(ticker);
+        plot_->xAxis->setTicker(ticker);
     }
 
     void addChannel(std::size_t channel, bool rightAxis)
     {
-        QCPAxis* y = rightAxis ? plot_.yAxis2 : plot_.yAxis;
+        QCPAxis* y = rightAxis ? plot_->yAxis2 : plot_->yAxis;
         if (rightAxis)
-            plot_.yAxis2->setVisible(true);
+            plot_->yAxis2->setVisible(true);
         Range& range = rightAxis ? right_ : left_;
         const QColor colour = kChannelColours[channel];
-        QCPGraph* graph = plot_.addGraph(plot_.xAxis, y);
+        QCPGraph* graph = plot_->addGraph(plot_->xAxis, y);
         graph->setPen(QPen(colour, 1));
         graph->setData(channelData(c_.series, channel, range));
-        // The series' name on every (points / 3)-th point.
+        // The series' name on every (points / 3)-th point; the first one starts at the left edge.
         const std::size_t n = c_.series.size();
         const std::size_t step = std::max<std::size_t>(1, n / 3);
         for (std::size_t i = 0; i < n; i += step)
-            addMark(plot_, y, static_cast<double>(c_.series.times[i]), c_.series.values[channel][i],
-                    c_.channelNames[channel], colour);
+            addMark(*plot_, y, static_cast<double>(c_.series.times[i]), c_.series.values[channel][i],
+                    c_.channelNames[channel], colour, i == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
         addLimits(channel, y, range, colour);
     }
 
-    ChartPicture finish()
+    std::unique_ptr<ReportChart> finish()
     {
         const ReportSeries& s = c_.series;
         double from = static_cast<double>(s.times.front());
@@ -111,19 +141,14 @@ public:
         }
         if (to <= from)
             to = from + 1.0;
-        plot_.xAxis->setRange(from, to);
+        plot_->xAxis->setRange(from, to);
         const QDate first = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(from), QTimeZone::utc()).date();
         const QDate last = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(to), QTimeZone::utc()).date();
         static_cast<QCPAxisTickerDateTime*>(ticker_.data())->setDateTimeFormat(timeLabelFormat((to - from) / kDay, first == last));
-        fitAxis(plot_.yAxis, left_);
-        if (plot_.yAxis2->visible())
-            fitAxis(plot_.yAxis2, right_);
-        ChartPicture out;
-        out.size = plot_.size();
-        QCPPainter painter(&out.picture);
-        plot_.toPainter(&painter, out.size.width(), out.size.height());
-        painter.end();
-        return out;
+        fitAxis(plot_->yAxis, left_);
+        if (plot_->yAxis2->visible())
+            fitAxis(plot_->yAxis2, right_);
+        return std::make_unique<ReportChart>(std::move(plot_));
     }
 
 private:
@@ -136,12 +161,13 @@ private:
         for (const auto* limit : {&c_.limits.upper(static_cast<int>(channel)), &c_.limits.lower(static_cast<int>(channel))}) {
             if (!*limit)
                 continue;
-            QCPGraph* line = plot_.addGraph(plot_.xAxis, y);
+            QCPGraph* line = plot_->addGraph(plot_->xAxis, y);
             line->setPen(QPen(lineColour, 1, Qt::DashLine));
             line->setData(QVector<double>{x0, x1}, QVector<double>{**limit, **limit}, true);
             range.add(**limit);
             if (c_.limitTitles[channel])
-                addMark(plot_, y, x0, **limit, c_.boundTitle + QLatin1Char(' ') + c_.channelNames[channel], lineColour);
+                addMark(*plot_, y, x0, **limit, c_.boundTitle + QLatin1Char(' ') + c_.channelNames[channel], lineColour,
+                        Qt::AlignLeft);
         }
     }
 
@@ -155,13 +181,39 @@ private:
     }
 
     const ReportContent& c_;
-    QCustomPlot plot_;
+    std::unique_ptr<QCustomPlot> plot_ = std::make_unique<QCustomPlot>();
     QSharedPointer<QCPAxisTicker> ticker_;
     Range left_;
     Range right_;
 };
 
 } // namespace
+
+ReportChart::ReportChart(std::unique_ptr<QCustomPlot> plot)
+    : plot_(std::move(plot))
+{}
+
+ReportChart::~ReportChart() = default;
+
+QSize ReportChart::size() const
+{
+    return plot_->size();
+}
+
+void ReportChart::draw(QCPPainter& painter, const QRectF& box) const
+{
+    const QSize size = plot_->size();
+    if (size.isEmpty() || box.isEmpty())
+        return;
+    painter.save();
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / size.width(), box.height() / size.height());
+    const int type = painter.device() ? painter.device()->devType() : QInternal::Image;
+    const bool raster = type == QInternal::Widget || type == QInternal::Pixmap || type == QInternal::Image;
+    painter.setMode(QCPPainter::pmVectorized, !raster);
+    plot_->toPainter(&painter, size.width(), size.height());
+    painter.restore();
+}
 
 QString timeLabelFormat(double days, bool sameDay)
 {
@@ -176,9 +228,9 @@ QString timeLabelFormat(double days, bool sameDay)
     return QStringLiteral("hh:mm:ss");
 }
 
-std::vector<ChartPicture> buildChartPictures(const ReportContent& c)
+std::vector<std::unique_ptr<ReportChart>> buildReportCharts(const ReportContent& c)
 {
-    std::vector<ChartPicture> pictures;
+    std::vector<std::unique_ptr<ReportChart>> pictures;
     const ReportSeries& s = c.series;
     if (s.empty() || s.channels == 0)
         return pictures;

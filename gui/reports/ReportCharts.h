@@ -1,24 +1,41 @@
 #pragma once
-// The chart pictures of a report, drawn with the chart library into vector pictures once when the
-// report is built; every page paint (screen, printer, PDF) replays them.
-#include <QPicture>
+// The charts of a report, built with the chart library once when the report is built and drawn
+// onto each page's painter in the page's units, so that the screen, a printer and a PDF get the
+// same chart at their own resolution.
+#include <QRectF>
 #include <QSize>
 #include <QString>
+#include <memory>
 #include <vector>
+
+class QCPPainter;
+class QCustomPlot;
 
 namespace reports {
 
 struct ReportContent;
 
-struct ChartPicture
+class ReportChart
 {
-    QPicture picture;
-    QSize size; // the plot's own size in its pixels
+public:
+    explicit ReportChart(std::unique_ptr<QCustomPlot> plot);
+    ~ReportChart();
+    ReportChart(const ReportChart&) = delete;
+    ReportChart& operator=(const ReportChart&) = delete;
+
+    // The plot's own size in its units; the page keeps its aspect.
+    QSize size() const;
+    // Draws the chart in vectors scaled into `box` (painter units). Fonts are sized in the plot's
+    // units, so the chart looks the same at any device resolution.
+    void draw(QCPPainter& painter, const QRectF& box) const;
+
+private:
+    std::unique_ptr<QCustomPlot> plot_;
 };
 
-// "PT" and "RHTP": one picture per channel; every other model one picture of all channels, and none
+// "PT" and "RHTP": one chart per channel; every other model one chart of all channels, and none
 // for fewer than 3 points.
-std::vector<ChartPicture> buildChartPictures(const ReportContent& content);
+std::vector<std::unique_ptr<ReportChart>> buildReportCharts(const ReportContent& content);
 
 // Time label format for a visible span of `days`.
 QString timeLabelFormat(double days, bool sameDay);

@@ -7,7 +7,6 @@
 #include "core/reports/ReportLabels.h"
 #include "core/reports/ReportStatistics.h"
 #include "core/text/Dictionary.h"
-#include "gui/config/CellFormat.h"
 #include "gui/config/LoggerLimits.h"
 #include "gui/monitor/DateTimeText.h"
 
@@ -82,7 +81,7 @@ public:
         up << d_.rep_datetime;
         if (!s.empty()) {
             up << d_.rep_begin + timeText(s.times.front()) << d_.rep_end + timeText(s.times.back())
-               << d_.rep_interval + cellformat::timeOfDay(dev_.period);
+               << d_.rep_interval + durationText(dev_.period); // "0:10:00", as the logger's papers write it
             if (dev_.delayVariant)
                 up << d_.StartDelay + QStringLiteral(": ")
                           + QString::number(field::get(dev_.configDelay, cfg::d::startDelay));
@@ -134,7 +133,7 @@ private:
         bool any = false;
         if (channel < s.channels) {
             for (float v : s.values[channel]) {
-                if (std::isnan(v))
+                if (!std::isfinite(v))
                     continue;
                 lo = any ? std::min<double>(lo, v) : v;
                 hi = any ? std::max<double>(hi, v) : v;
@@ -168,7 +167,7 @@ private:
     {
         const AlarmFields f = alarmFields(dev_, kind_);
         const auto permitted = [&](std::uint16_t periods) {
-            return cellformat::timeOfDay(static_cast<std::uint32_t>(static_cast<std::uint64_t>(periods) * dev_.period % kDay));
+            return durationText(static_cast<std::int64_t>(static_cast<std::uint64_t>(periods) * dev_.period % kDay));
         };
         if (in_.settings.limitOn(2 * channel))
             lines << d_.LimitHigh + unit + in_.settings.limits[static_cast<std::size_t>(2 * channel)]
@@ -233,8 +232,8 @@ private:
         const ReportSeries& s = out_.series;
         up << d_.rep_time_limits;
         if (out_.limits.window) {
-            up << d_.rep_filter_match << d_._minimum + QStringLiteral(": ") + in_.settings.timeFrom
-               << d_._maximum + QStringLiteral(": ") + in_.settings.timeTo;
+            up << d_.rep_filter_match << d_._minimum + QStringLiteral(": ") + timeText(out_.limits.from)
+               << d_._maximum + QStringLiteral(": ") + timeText(out_.limits.to);
         } else {
             up << d_._minimum + QStringLiteral(": ") + (s.empty() ? QString() : timeText(s.times.front()))
                << d_._maximum + QStringLiteral(": ") + (s.empty() ? QString() : timeText(s.times.back()));
@@ -268,7 +267,7 @@ void statisticsBlock(const ReportInput& in, ReportContent& out, const QList<meas
         temperature[static_cast<std::size_t>(c)] = labels[c].unit == QStringLiteral("°C");
     const auto stats = channelStatistics(out.series, out.limits, in.dorvat.period, temperature);
     const QLocale locale;
-    const auto number = [&](double v) { return locale.toString(v, 'f', 2); };
+    const auto number = [&](double v) { return std::isfinite(v) ? locale.toString(v, 'f', 2) : d.rep_not_finite; };
     out.statistics << d.rep_statistics;
     for (std::size_t c = 0; c < stats.size(); ++c) {
         const ChannelStatistics& s = stats[c];
@@ -282,6 +281,9 @@ void statisticsBlock(const ReportInput& in, ReportContent& out, const QList<meas
             if (s.meanKinetic)
                 line += QStringLiteral("; ") + d.stat_mkt + QStringLiteral(" ") + number(*s.meanKinetic);
         }
+        // Values beyond the number range are named, never summed into a figure.
+        if (s.notFinite > 0)
+            line += QStringLiteral("; ") + QString::number(s.notFinite) + QLatin1Char(' ') + d.stat_not_finite;
         out.statistics << line;
         const int channel = static_cast<int>(c);
         if (out.limits.upper(channel))
@@ -297,16 +299,26 @@ void statisticsBlock(const ReportInput& in, ReportContent& out, const QList<meas
 
 QString reportNumber(float value, int significant)
 {
-    if (std::isnan(value))
+    if (!std::isfinite(value))
         return {};
-    double v = value;
-    if (v != 0.0) {
-        // Round to the significant digits first, then show two decimals.
-        const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1;
-        const double scale = std::pow(10.0, significant - magnitude);
-        v = std::round(v * scale) / scale;
+    // One rounding, of the value as stored: to two decimals, fewer where the integer part already
+    // uses up the significant digits. Integer digits are never replaced by zeros (a raw value of
+    // 60053 stays 60053), and no group separator is put in.
+    const double v = value;
+    int decimals = 2;
+    for (;;) {
+        const double rounded = std::fabs(QString::number(v, 'f', decimals).toDouble());
+        const int integerDigits = rounded < 1.0 ? 1 : static_cast<int>(std::floor(std::log10(rounded))) + 1;
+        if (decimals == 0 || integerDigits + decimals <= significant)
+            break;
+        --decimals;
     }
-    return QLocale().toString(v, 'f', 2);
+    QString text = QString::number(v, 'f', decimals);
+    if (text.toDouble() == 0.0 && text.startsWith(QLatin1Char('-')))
+        text.remove(0, 1);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    text.replace(QLatin1Char('-'), QLocale().negativeSign());
+    return text;
 }
 
 QString ReportContent::dateTimeText(std::size_t row) const
@@ -319,6 +331,8 @@ QString ReportContent::valueText(std::size_t row, int column) const
     if (column < 0 || static_cast<std::size_t>(column) >= series.channels)
         return {};
     const float v = series.values[static_cast<std::size_t>(column)][rows[row]];
+    if (std::isinf(v))
+        return notFiniteText;
     return reportNumber(v, column == 2 ? 5 : 4);
 }
 
@@ -360,6 +374,7 @@ BuildResult buildReportContent(const ReportInput& in)
     TitleBuilder(in, c).build();
     statisticsBlock(in, c, labels);
 
+    c.notFiniteText = in.dict.rep_not_finite;
     c.tableTitle = in.dict.rep_tabletitle;
     c.dateTimeHeader = in.dict.rep_dateandtime;
     c.parameterHeader = in.dict.rep_parameter;

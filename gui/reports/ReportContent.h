@@ -56,6 +56,7 @@ struct ReportContent
     QString parameterHeader;
     std::array<QString, 3> columnHeaders;
     int valueColumns = 2;
+    QString notFiniteText; // a listed value beyond the number range
 
     // Channel names and units for the chart pictures.
     std::array<QString, 3> channelNames;
@@ -79,7 +80,9 @@ struct BuildResult
 
 BuildResult buildReportContent(const ReportInput& input);
 
-// A value with two decimals after rounding to `significant` digits, in the default locale.
+// A listed value rounded once: two decimals, fewer when more than `significant` digits would show,
+// in the default locale's decimal point without group separators. Empty for a value that is not
+// a finite number.
 QString reportNumber(float value, int significant);
 
 } // namespace reports

@@ -1,5 +1,7 @@
 #include "gui/reports/ReportDocument.h"
 
+#include <qcustomplot.h>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -13,6 +15,7 @@ constexpr double kContentBottom = ReportDocument::kPageHeight - ReportDocument::
 constexpr double kContentWidth = ReportDocument::kPageWidth - 2 * ReportDocument::kMargin;
 constexpr double kLeftColumn = 1150.0;   // upper title
 constexpr double kRightColumnX = ReportDocument::kMargin + 1200.0;
+constexpr double kRightColumnWidth = ReportDocument::kPageWidth - ReportDocument::kMargin - kRightColumnX;
 constexpr double kRowHeight = 42.0;
 constexpr double kHeaderRow = 50.0;
 constexpr double kNumberWidth = 150.0;
@@ -29,6 +32,22 @@ QFont pixelFont(int pixels, bool bold)
     return f;
 }
 
+// A word longer than a whole line is broken between characters.
+QStringList breakWord(const QString& word, const QFontMetricsF& fm, double width)
+{
+    QStringList pieces;
+    QString piece;
+    for (const QChar c : word) {
+        if (!piece.isEmpty() && fm.horizontalAdvance(piece + c) > width) {
+            pieces << piece;
+            piece.clear();
+        }
+        piece += c;
+    }
+    pieces << piece;
+    return pieces;
+}
+
 // Word wrap to `width` page units; a line that fits stays one line.
 QStringList wrap(const QString& text, const QFontMetricsF& fm, double width)
 {
@@ -38,12 +57,15 @@ QStringList wrap(const QString& text, const QFontMetricsF& fm, double width)
     QString line;
     for (const QString& word : text.split(QLatin1Char(' '))) {
         const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
-            lines << line;
-            line = word;
-        } else {
+        if (fm.horizontalAdvance(candidate) <= width) {
             line = candidate;
+            continue;
         }
+        if (!line.isEmpty())
+            lines << line;
+        QStringList pieces = breakWord(word, fm, width);
+        line = pieces.takeLast();
+        lines << pieces;
     }
     lines << line;
     return lines;
@@ -57,7 +79,7 @@ ReportDocument::ReportDocument(ReportContent content)
     , bold_(pixelFont(32, true))
     , heading_(pixelFont(56, true))
 {
-    pictures_ = buildChartPictures(content_);
+    charts_ = buildReportCharts(content_);
     lineHeight_ = std::ceil(QFontMetricsF(plain_).lineSpacing() * 1.1);
     layoutTitle();
 
@@ -92,26 +114,34 @@ void ReportDocument::place(TitleItem item)
 void ReportDocument::addLines(const QStringList& left, const QStringList& right, double leftWidth)
 {
     const QFontMetricsF fm(plain_);
-    QStringList wrapped;
+    QStringList wrappedLeft;
     for (const QString& line : left)
-        wrapped << wrap(line, fm, leftWidth);
-    const qsizetype n = std::max(wrapped.size(), right.size());
+        wrappedLeft << wrap(line, fm, leftWidth);
+    QStringList wrappedRight;
+    for (const QString& line : right)
+        wrappedRight << wrap(line, fm, kRightColumnWidth);
+    const qsizetype n = std::max(wrappedLeft.size(), wrappedRight.size());
     for (qsizetype i = 0; i < n; ++i) {
         TitleItem item;
         item.height = lineHeight_;
-        item.left = i < wrapped.size() ? wrapped[i] : QString();
-        item.right = i < right.size() ? right[i] : QString();
+        item.left = i < wrappedLeft.size() ? wrappedLeft[i] : QString();
+        item.right = i < wrappedRight.size() ? wrappedRight[i] : QString();
+        item.leftWidth = wrappedRight.isEmpty() ? kContentWidth : leftWidth;
         place(item);
     }
 }
 
 void ReportDocument::layoutTitle()
 {
-    TitleItem name;
-    name.style = 1;
-    name.left = content_.docName;
-    name.height = std::ceil(QFontMetricsF(heading_).lineSpacing() * 1.3);
-    place(name);
+    // A long document name wraps onto more heading lines.
+    const QFontMetricsF headingMetrics(heading_);
+    for (const QString& line : wrap(content_.docName, headingMetrics, kContentWidth)) {
+        TitleItem name;
+        name.style = 1;
+        name.left = line;
+        name.height = std::ceil(headingMetrics.lineSpacing() * 1.3);
+        place(name);
+    }
     addLines({content_.docDate, QString()}, {}, kContentWidth);
     QStringList right = content_.rightTitle;
     right << content_.filterRight;
@@ -120,8 +150,8 @@ void ReportDocument::layoutTitle()
         addLines({QString()}, {}, kContentWidth);
         addLines(content_.statistics, {}, kContentWidth);
     }
-    for (std::size_t p = 0; p < pictures_.size(); ++p) {
-        const QSize size = pictures_[p].size;
+    for (std::size_t p = 0; p < charts_.size(); ++p) {
+        const QSize size = charts_[p]->size();
         TitleItem picture;
         picture.kind = TitleItem::Picture;
         picture.picture = p;
@@ -130,7 +160,7 @@ void ReportDocument::layoutTitle()
     }
 }
 
-void ReportDocument::paintPage(QPainter& painter, int page) const
+void ReportDocument::paintPage(QCPPainter& painter, int page) const
 {
     if (page < 0 || page >= pageCount())
         return;
@@ -144,19 +174,13 @@ void ReportDocument::paintPage(QPainter& painter, int page) const
     painter.restore();
 }
 
-void ReportDocument::paintTitle(QPainter& painter, int page) const
+void ReportDocument::paintTitle(QCPPainter& painter, int page) const
 {
     for (const TitleItem& item : title_) {
         if (item.page != page)
             continue;
         if (item.kind == TitleItem::Picture) {
-            const ChartPicture& picture = pictures_[item.picture];
-            painter.save();
-            painter.translate(kMargin, item.y);
-            const double scale = kContentWidth / std::max(1, picture.size.width());
-            painter.scale(scale, scale);
-            painter.drawPicture(0, 0, picture.picture);
-            painter.restore();
+            charts_[item.picture]->draw(painter, QRectF(kMargin, item.y, kContentWidth, item.height - kGap));
             continue;
         }
         if (item.style == 1) {
@@ -166,10 +190,10 @@ void ReportDocument::paintTitle(QPainter& painter, int page) const
             continue;
         }
         painter.setFont(plain_);
-        const QRectF left(kMargin, item.y, kContentWidth, item.height);
-        painter.drawText(left, Qt::AlignLeft | Qt::AlignVCenter, item.left);
+        // Each text is clipped to its own column: nothing runs under the next one or off the page.
+        painter.drawText(QRectF(kMargin, item.y, item.leftWidth, item.height), Qt::AlignLeft | Qt::AlignVCenter, item.left);
         if (!item.right.isEmpty())
-            painter.drawText(QRectF(kRightColumnX, item.y, kPageWidth - kMargin - kRightColumnX, item.height),
+            painter.drawText(QRectF(kRightColumnX, item.y, kRightColumnWidth, item.height),
                              Qt::AlignLeft | Qt::AlignVCenter, item.right);
     }
 }

@@ -10,7 +10,7 @@
 #include <QSizeF>
 #include <vector>
 
-class QPainter;
+class QCPPainter;
 
 namespace reports {
 
@@ -28,10 +28,12 @@ public:
     int pageCount() const { return titlePages_ + tablePages_; }
     int titlePages() const { return titlePages_; }
     int rowsPerPage() const { return rowsPerPage_; }
-    std::size_t chartPictures() const { return pictures_.size(); }
+    std::size_t chartPictures() const { return charts_.size(); }
 
     // Paints page `page` (from 0) with the painter's coordinates in page units from the page corner.
-    void paintPage(QPainter& painter, int page) const;
+    // The painter is the chart library's, so that the charts are drawn in vectors on the page at
+    // the device's own resolution.
+    void paintPage(QCPPainter& painter, int page) const;
 
 private:
     struct TitleItem
@@ -42,6 +44,7 @@ private:
         double height = 0.0;
         QString left;
         QString right;
+        double leftWidth = 0.0; // the left text's column
         int style = 0;       // 0 plain, 1 document name
         std::size_t picture = 0;
     };
@@ -49,12 +52,12 @@ private:
     void layoutTitle();
     void addLines(const QStringList& left, const QStringList& right, double leftWidth);
     void place(TitleItem item);
-    void paintTitle(QPainter& painter, int page) const;
+    void paintTitle(QCPPainter& painter, int page) const;
     void paintTable(QPainter& painter, int tablePage) const;
     void paintFooter(QPainter& painter, int page) const;
 
     ReportContent content_;
-    std::vector<ChartPicture> pictures_;
+    std::vector<std::unique_ptr<ReportChart>> charts_;
     QFont plain_;
     QFont bold_;
     QFont heading_;

@@ -3,6 +3,8 @@
 #include "core/files/OutputFile.h"
 #include "gui/reports/ReportDocument.h"
 
+#include <qcustomplot.h>
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -24,7 +26,7 @@ QPageLayout a4Layout()
 bool paintPages(const ReportDocument& document, QPagedPaintDevice& device, int from, int to,
                 const std::function<bool(int, int)>& progress)
 {
-    QPainter painter;
+    QCPPainter painter; // the charts draw in vectors through it
     if (!painter.begin(&device))
         return false;
     const int total = to - from + 1;

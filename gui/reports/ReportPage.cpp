@@ -1,7 +1,6 @@
 #include "gui/reports/ReportPage.h"
 
 #include "core/device/Dorvat.h"
-#include "core/measure/SessionTiming.h"
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/TMainForm.h"
@@ -9,6 +8,7 @@
 #include "gui/config/LoggerLimits.h"
 #include "gui/reports/ReportContent.h"
 #include "gui/reports/ReportDocument.h"
+#include "gui/reports/ReportInputs.h"
 #include "gui/reports/ReportPreview.h"
 #include "gui/reports/ReportSettingsGrid.h"
 #include "ui_TMainForm.h"
@@ -19,27 +19,6 @@
 namespace reports {
 
 namespace {
-
-struct DataRange
-{
-    std::optional<std::int64_t> first;
-    std::optional<std::int64_t> last;
-};
-
-DataRange dataRange(const Dorvat& d, const SessionStore& store)
-{
-    DataRange r;
-    const std::size_t sessions = std::min(store.size(), d.sessionInfo.size());
-    for (std::size_t s = 0; s < sessions; ++s) {
-        const std::size_t records = measure::recordCountOf(store, d.valueCount, s);
-        if (records == 0)
-            continue;
-        if (!r.first)
-            r.first = measure::recordTime(d.sessionInfo[s], d.period, 0);
-        r.last = measure::recordTime(d.sessionInfo[s], d.period, records - 1);
-    }
-    return r;
-}
 
 std::span<const std::uint8_t> ptImage(const Dorvat& d)
 {
@@ -77,8 +56,8 @@ void ReportPage::retranslate()
 
 void ReportPage::dataArrived()
 {
-    const DataRange range = dataRange(dorvat_, store_);
-    grid_->setDataRange(range.first, range.last);
+    const DataReportInputs inputs = dataReportInputs(dorvat_, store_);
+    grid_->setDataRange(inputs.first, inputs.last);
     loggerChanged();
 }
 

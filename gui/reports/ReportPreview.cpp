@@ -7,6 +7,8 @@
 #include "gui/reports/ReportDocument.h"
 #include "gui/reports/ReportOutput.h"
 
+#include <qcustomplot.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -56,7 +58,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
+        QCPPainter painter(this); // the charts draw in vectors through it
         painter.fillRect(rect(), Qt::white);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);

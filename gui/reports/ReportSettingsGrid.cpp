@@ -5,7 +5,6 @@
 #include "core/text/Dictionary.h"
 #include "core/text/MessageSeam.h"
 #include "gui/config/CellFormat.h"
-#include "gui/monitor/DateTimeText.h"
 #include "gui/reports/ReportCellDelegate.h"
 
 #include <QDir>
@@ -30,6 +29,8 @@ constexpr int kHeadingRows[] = {0, 5};
 constexpr int kButtonFontPixels = 11;
 constexpr int kSmallestButtonFontPixels = 8;
 constexpr int kButtonTextMargin = 6;
+// The style's padding on both sides of a cell's text, and a little air.
+constexpr int kLabelTextMargin = 16;
 
 struct TextRow
 {
@@ -40,7 +41,11 @@ struct TextRow
 const TextRow kTextRows[] = {
     {1, &ReportSettings::docName},      {2, &ReportSettings::object},
     {3, &ReportSettings::organization}, {4, &ReportSettings::performer},
-    {kTimeFromRow, &ReportSettings::timeFrom}, {kTimeToRow, &ReportSettings::timeTo},
+};
+
+const TextRow kTimeRows[] = {
+    {kTimeFromRow, &ReportSettings::timeFrom},
+    {kTimeToRow, &ReportSettings::timeTo},
 };
 
 using gridlook::itemAt;
@@ -106,6 +111,7 @@ void ReportSettingsGrid::buildReportSettingsTable()
     addButton(kLabelColumn, kTimeToRow, dict_._maximum);
     addButton(kLabelColumn, kButtonRow, dict_.rep_sv_settings);
     addButton(kValueColumn, kButtonRow, dict_.rep_create);
+    fitLabelColumn();
     connect(button(kLabelColumn, kTimeFromRow), &QPushButton::clicked, this, [this] { setTimeCell(kTimeFromRow, first_); });
     connect(button(kLabelColumn, kTimeToRow), &QPushButton::clicked, this, [this] { setTimeCell(kTimeToRow, last_); });
     connect(button(kLabelColumn, kButtonRow), &QPushButton::clicked, this, &ReportSettingsGrid::saveRequested);
@@ -149,6 +155,16 @@ QPushButton* ReportSettingsGrid::button(int column, int row) const
     return cell ? cell->findChild<QPushButton*>() : nullptr;
 }
 
+QStringList ReportSettingsGrid::headerTexts(const QTableWidget& table)
+{
+    QStringList texts;
+    for (const TextRow& r : kTextRows) {
+        const QTableWidgetItem* item = table.item(r.row, kValueColumn);
+        texts << (item ? item->text() : QString());
+    }
+    return texts;
+}
+
 QString ReportSettingsGrid::cellText(int column, int row) const
 {
     const QTableWidgetItem* item = table_.item(row, column);
@@ -157,6 +173,10 @@ QString ReportSettingsGrid::cellText(int column, int row) const
 
 void ReportSettingsGrid::setCellText(int column, int row, const QString& text)
 {
+    if (column == kValueColumn && (row == kTimeFromRow || row == kTimeToRow)) {
+        setTimeCellText(row, text);
+        return;
+    }
     itemAt(table_, row, column)->setText(text);
 }
 
@@ -176,6 +196,12 @@ ReportSettings ReportSettingsGrid::settings() const
     ReportSettings s;
     for (const TextRow& r : kTextRows)
         s.*r.text = cellText(kValueColumn, r.row);
+    // The time cells' values in report.ini's fixed form; a text that was never a time stays as
+    // it is, for the report to refuse.
+    for (const TextRow& r : kTimeRows) {
+        const std::optional<std::int64_t> value = timeCellValue(r.row);
+        s.*r.text = value ? windowTimeText(*value) : cellText(kValueColumn, r.row);
+    }
     for (int slot = 0; slot < kLimitSlots; ++slot)
         s.limits[static_cast<std::size_t>(slot)] = cellText(kValueColumn, limitRow(slot));
     for (std::size_t n = 0; n < s.checks.size(); ++n)
@@ -187,6 +213,12 @@ void ReportSettingsGrid::setSettings(const ReportSettings& s)
 {
     for (const TextRow& r : kTextRows)
         setCellText(kValueColumn, r.row, s.*r.text);
+    for (const TextRow& r : kTimeRows) {
+        if (const std::optional<std::int64_t> value = parseWindowTime(s.*r.text))
+            setTimeCell(r.row, *value);
+        else
+            setTimeCellText(r.row, s.*r.text);
+    }
     for (int slot = 0; slot < kLimitSlots; ++slot)
         setCellText(kValueColumn, limitRow(slot), s.limits[static_cast<std::size_t>(slot)]);
     for (std::size_t n = 0; n < s.checks.size(); ++n)
@@ -219,6 +251,21 @@ void ReportSettingsGrid::relabelForModel(std::uint8_t typeCode, const PtOutput& 
     const auto rowLabels = reports::limitRowLabels(typeCode, dict_, pt);
     for (int slot = 0; slot < kLimitSlots; ++slot)
         setCellText(kLabelColumn, limitRow(slot), rowLabels[static_cast<std::size_t>(slot)]);
+    fitLabelColumn();
+}
+
+// The label column widens until the longest label shows whole: cut short, the upper and lower
+// rows of a model with long channel names read the same.
+void ReportSettingsGrid::fitLabelColumn()
+{
+    const QFontMetrics fm(table_.font());
+    int width = kWidths[kLabelColumn];
+    for (int row = 0; row < kRows; ++row) {
+        if (table_.columnSpan(row, kLabelColumn) > 1 || table_.cellWidget(row, kLabelColumn))
+            continue;
+        width = std::max(width, fm.horizontalAdvance(cellText(kLabelColumn, row)) + kLabelTextMargin);
+    }
+    table_.setColumnWidth(kLabelColumn, width);
 }
 
 std::array<QString, kLimitSlots> ReportSettingsGrid::limitLabels() const
@@ -233,7 +280,27 @@ void ReportSettingsGrid::setTimeCell(int row, std::optional<std::int64_t> clockS
 {
     if (!clockSeconds)
         return;
-    setCellText(kValueColumn, row, dateTimeText(static_cast<std::uint32_t>(*clockSeconds)));
+    QTableWidgetItem* item = itemAt(table_, row, kValueColumn);
+    item->setData(kTimeValueRole, QVariant::fromValue<qint64>(*clockSeconds));
+    item->setText(timeCellText(*clockSeconds));
+}
+
+void ReportSettingsGrid::setTimeCellText(int row, const QString& text)
+{
+    QTableWidgetItem* item = itemAt(table_, row, kValueColumn);
+    item->setData(kTimeValueRole, QVariant());
+    item->setText(text);
+}
+
+std::optional<std::int64_t> ReportSettingsGrid::timeCellValue(int row) const
+{
+    const QTableWidgetItem* item = table_.item(row, kValueColumn);
+    if (!item)
+        return std::nullopt;
+    const QVariant value = item->data(kTimeValueRole);
+    if (value.isValid())
+        return value.toLongLong();
+    return parseWindowTime(item->text());
 }
 
 void ReportSettingsGrid::setDataRange(std::optional<std::int64_t> first, std::optional<std::int64_t> last)

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -57,6 +58,13 @@ public:
     // time window.
     void applyLocks(AlarmKind alarm, bool anyLimitSet);
 
+    // The date and time a time window cell (rows 13 and 14) holds, whatever its text looks like
+    // in the current locale; nothing when it holds none.
+    std::optional<std::int64_t> timeCellValue(int row) const;
+
+    // Rows 1..4 of a report settings grid: document name, object, organization, performer.
+    static QStringList headerTexts(const QTableWidget& table);
+
     QPushButton* button(int column, int row) const;
     QString cellText(int column, int row) const;
     void setCellText(int column, int row, const QString& text);
@@ -70,7 +78,9 @@ signals:
 private:
     void addButton(int column, int row, const QString& text);
     void fitButtonCaptions();
+    void fitLabelColumn();
     void setTimeCell(int row, std::optional<std::int64_t> clockSeconds);
+    void setTimeCellText(int row, const QString& text);
 
     QTableWidget& table_;
     const Dictionary& dict_;

@@ -1,5 +1,8 @@
 #include "CliRunner.h"
+#include "tests/gui/reports/ReportRig.h"
+#include "tests/support/PdfPage.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SavedDataFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,4 +62,82 @@ TEST(ReportCommand, RefusesBadValues)
     }
     const CliResult misplaced = cli.run({QStringLiteral("dump"), kFixture, QStringLiteral("--upper1"), QStringLiteral("5")});
     EXPECT_EQ(misplaced.exitCode, 2);
+}
+
+// Without report.ini and with only the data file, the command line makes the report the window
+// makes: the device's name, the alarm logger's own limits and permitted times, the whole
+// recording as the window, in any locale.
+TEST(ReportCommand, AlarmLoggerFileGivesWhatTheWindowGives)
+{
+    // The "RHT" alarm variant with an upper temperature limit it saw exceeded, 5 periods allowed.
+    ReportRig rig;
+    ASSERT_TRUE(rig.loadFixture("RHT-A"));
+    ASSERT_FALSE(rig.dorvat.deviceName.isEmpty());
+    field::set(rig.dorvat.configRHT, cfg::c::tempHighLimit, measure::encodeLimit(measure::LimitKind::RhtTemperature, 23.9f));
+    field::set(rig.dorvat.configRHT, cfg::c::highLimitTime, std::uint16_t{5});
+    field::set(rig.dorvat.configRHT, cfg::c::alarmFlags, std::uint8_t{0x08});
+    QTemporaryDir dir;
+    const QString dvt = dir.filePath(QStringLiteral("alarm.dvt"));
+    {
+        QFile f(dvt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(savedFileBytes(rig.dorvat, rig.store));
+    }
+    CliRunner cli;
+    cli.workingDirectory = dir.path();
+    for (const char* locale : {"C.UTF-8", "hu_HU.UTF-8", "ko_KR.UTF-8"}) {
+        const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+        const CliResult r = cli.run({QStringLiteral("report"), dvt, QStringLiteral("-o"), pdf}, locale);
+        ASSERT_EQ(r.exitCode, 0) << locale << r.err.toStdString();
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Имя устройства: ") + rig.dorvat.deviceName)) << locale;
+        EXPECT_TRUE(text.contains(QStringLiteral("Верхняя граница,°C: 23"))) << locale << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Макс. допустимое время: 0:05:00"))) << locale;
+        EXPECT_TRUE(text.contains(QStringLiteral("Нарушение верхней границы T: ДА"))) << locale;
+        EXPECT_FALSE(text.contains(QStringLiteral("Документ 1"))) << "no report.ini: the empty grid, as in the window";
+    }
+}
+
+TEST(ReportCommand, EnglishFromTheTranslationFile)
+{
+    CliRunner cli;
+    QTemporaryDir dir;
+    cli.workingDirectory = dir.path();
+    QFile::copy(QStringLiteral(DORVAT_FIXTURES_DIR "/../../data/eng.xml"), dir.filePath(QStringLiteral("eng.xml")));
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    const CliResult r = cli.run({QStringLiteral("report"), kFixture, QStringLiteral("-o"), pdf, QStringLiteral("--lang"),
+                                 QStringLiteral("en"), QStringLiteral("--upper1"), QStringLiteral("25,5")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Channel statistics:"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Статистика")));
+    const CliResult wrong = cli.run({QStringLiteral("report"), kFixture, QStringLiteral("-o"), pdf, QStringLiteral("--lang"),
+                                     QStringLiteral("de")});
+    EXPECT_EQ(wrong.exitCode, 2);
+}
+
+TEST(ReportCommand, FileWithInfiniteCoefficientsGivesAValidPdf)
+{
+    ReportRig rig;
+    ASSERT_TRUE(rig.loadFixture("2Pt"));
+    makeSlopesInfinite(rig.dorvat);
+    QTemporaryDir dir;
+    const QString dvt = dir.filePath(QStringLiteral("inf.dvt"));
+    {
+        QFile f(dvt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray bytes = savedFileBytes(rig.dorvat, rig.store);
+        ASSERT_FALSE(bytes.isEmpty());
+        f.write(bytes);
+    }
+    CliRunner cli;
+    const QString pdf = dir.filePath(QStringLiteral("inf.pdf"));
+    const CliResult r = cli.run({QStringLiteral("report"), dvt, QStringLiteral("-o"), pdf, QStringLiteral("--upper1"),
+                                 QStringLiteral("30")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QString messages;
+    EXPECT_FALSE(pdfPageImage(pdf, 1, 30, &messages).isNull());
+    EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << text.toStdString();
 }

@@ -68,3 +68,22 @@ struct ReportRig
         field::set(dorvat.configT, cfg::b::lowLimitTime, std::uint16_t{0});
     }
 };
+
+// The loaded model's adjustment with a slope that overflows every conversion: its values come out
+// infinite (or NaN where the reading is exactly at the offset).
+#include "core/measure/AdjustmentCoefficients.h"
+#include <limits>
+#include <span>
+
+inline void makeSlopesInfinite(Dorvat& dorvat)
+{
+    const std::uint8_t type = dorvat.typeCode;
+    const std::span<std::uint8_t> image =
+        std::span<std::uint8_t>(dorvat.adjustment).subspan(adj::areaOffset(type), adj::length(type));
+    measure::AdjustmentCoefficients c = measure::decodeAdjustment(type, image);
+    for (auto& channel : c.rtd.channel)
+        channel.userSlope = std::numeric_limits<float>::infinity();
+    c.thermocouple.userSlope = std::numeric_limits<float>::infinity();
+    measure::encodeAdjustment(type, c, image);
+    dorvat.sealAdjustmentBlock();
+}

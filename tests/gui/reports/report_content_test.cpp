@@ -51,7 +51,7 @@ TEST_F(ReportContentTest, AlarmRunLongerThanPermittedIsReportedWithStartAndDurat
     EXPECT_TRUE(up.contains(QStringLiteral("Начало 01.12.2014 00:20:00 в течение 1:00:00"))) << up.join(u'\n').toStdString();
     EXPECT_TRUE(up.contains(QStringLiteral("Нарушение нижней границы: НЕТ")));
     EXPECT_TRUE(up.contains(QStringLiteral("Верхняя граница,°C: 30")));
-    EXPECT_TRUE(up.contains(QStringLiteral("Макс. допустимое время: 00:50:00")));
+    EXPECT_TRUE(up.contains(QStringLiteral("Макс. допустимое время: 0:50:00")));
     EXPECT_TRUE(up.contains(QStringLiteral("Время записи: 1:40:00")));
     EXPECT_TRUE(up.contains(QStringLiteral("Количество измерений: 11")));
     EXPECT_TRUE(up.contains(QStringLiteral("Максимальное значение : 35.00°С")));
@@ -96,7 +96,7 @@ TEST_F(ReportContentTest, TitleLinesWithoutAlarmLimits)
     const ReportContent& c = r.content;
     const QStringList expectedStart{QStringLiteral("Дата и время записи:"), QStringLiteral("Начало: 01.12.2014"),
                                     QStringLiteral("Окончание: 01.12.2014 00:40:00"),
-                                    QStringLiteral("Период записи: 00:10:00"), QString(),
+                                    QStringLiteral("Период записи: 0:10:00"), QString(),
                                     QStringLiteral("Фильтры значений: "), QStringLiteral("Температура,°C, верх: 30"),
                                     QString()};
     EXPECT_EQ(c.upperTitle, expectedStart);
@@ -125,13 +125,21 @@ TEST_F(ReportContentTest, TitleLinesWithoutAlarmLimits)
 
 TEST_F(ReportContentTest, NumbersInTheTable)
 {
+    // Rounded once: -3.91475 is -3.91, not -3.915 and then -3.92. Never more than the significant
+    // digits, never zeros in place of integer digits, never a group separator.
     const std::tuple<float, int, const char*> cases[] = {
-        {25.371f, 4, "25,37"}, {123.456f, 4, "123,50"}, {-3.14159f, 4, "-3,14"}, {0.0f, 4, "0,00"},
-        {760.123f, 5, "760,12"}, {1234.567f, 5, "1\u00a0234,60"},
+        {-3.91475f, 4, "-3,91"}, {3.91475f, 4, "3,91"},   {25.371f, 4, "25,37"},  {-3.14159f, 4, "-3,14"},
+        {0.0f, 4, "0,00"},       {-0.001f, 4, "0,00"},    {9.995f, 4, "9,99"},    {99.995f, 4, "100,0"},
+        {123.456f, 4, "123,5"},  {999.96f, 4, "1000"},    {1234.567f, 4, "1235"}, {760.123f, 5, "760,12"},
+        {1234.567f, 5, "1234,6"}, {60053.0f, 4, "60053"}, {-60053.0f, 4, "-60053"},
     };
     for (const auto& [value, digits, text] : cases)
         EXPECT_EQ(reportNumber(value, digits), QString::fromUtf8(text)) << value;
     EXPECT_TRUE(reportNumber(std::numeric_limits<float>::quiet_NaN(), 4).isEmpty());
+    EXPECT_TRUE(reportNumber(std::numeric_limits<float>::infinity(), 4).isEmpty());
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(reportNumber(-3.91475f, 4), QStringLiteral("-3.91"));
+    EXPECT_EQ(reportNumber(60053.0f, 4), QStringLiteral("60053"));
 }
 
 TEST_F(ReportContentTest, ModelsListTheirChannels)

@@ -11,6 +11,7 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
@@ -62,7 +63,7 @@ TEST_F(ReportPageTest, GridLayout)
     EXPECT_EQ(t.rowCount(), 17);
     EXPECT_EQ(t.columnCount(), 3);
     EXPECT_EQ(t.columnWidth(0), 20);
-    EXPECT_EQ(t.columnWidth(1), 145);
+    EXPECT_GE(t.columnWidth(1), 145) << "at least the designed width; wider when a label needs it";
     EXPECT_EQ(t.columnWidth(2), 170);
     for (int row = 0; row < 17; ++row) {
         const bool grey = row == 0 || row == 5 || row == 12 || row == 15;
@@ -93,6 +94,9 @@ TEST_F(ReportPageTest, RowLabelsPerModel)
     EXPECT_EQ(grid().cellText(1, 8), QStringLiteral("Влажность,%, верх"));
     grid().relabelForModel(3, {});
     EXPECT_EQ(grid().cellText(1, 6), QStringLiteral("Температура 1,°C,верх"));
+    // Long labels show whole: upper and lower must be told apart.
+    const QFontMetrics fm(grid().table().font());
+    EXPECT_GT(grid().table().columnWidth(1), fm.horizontalAdvance(grid().cellText(1, 9)));
     EXPECT_EQ(grid().cellText(1, 10), QStringLiteral("Не используется"));
     grid().relabelForModel(6, PtOutput{QStringLiteral("Давление"), QStringLiteral("кгс/см2"), 0, 20});
     EXPECT_EQ(grid().cellText(1, 9), QStringLiteral("Давление,кгс/см2, низ"));

@@ -5,6 +5,7 @@
 #include "gui/reports/ReportContent.h"
 #include "gui/reports/ReportDocument.h"
 #include "gui/reports/ReportOutput.h"
+#include "tests/support/PdfPage.h"
 #include "tests/support/PdfText.h"
 
 #include <QFile>
@@ -102,4 +103,30 @@ TEST_F(ReportPdfTest, StoppedOrFailedWriteKeepsTheOldFile)
 
     EXPECT_FALSE(writeReportPdf(document, dir.filePath(QStringLiteral("missing/dir/r.pdf")), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(ReportPdfTest, InfiniteValuesNeverReachThePage)
+{
+    ASSERT_TRUE(rig.loadFixture("2Pt"));
+    makeSlopesInfinite(rig.dorvat);
+    ReportSettings s = ReportSettings::defaults();
+    s.limits[Upper1] = QStringLiteral("30");
+    s.checks[Upper1] = true;
+    const ReportDocument document(content(s));
+    const ReportContent& c = document.content();
+    ASSERT_FALSE(c.rows.empty());
+    EXPECT_EQ(c.valueText(0, 0), QStringLiteral("вне диапазона"));
+    const QString statistics = c.statistics.join(u'\n');
+    EXPECT_TRUE(statistics.contains(QStringLiteral("вне диапазона чисел (не учтены)"))) << statistics.toStdString();
+
+    const QString path = dir.filePath(QStringLiteral("inf.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReportPdf(document, path, &error)) << error.toStdString();
+    // poppler reads every page without a syntax error, and no "inf" or "nan" is printed.
+    QString messages;
+    EXPECT_FALSE(pdfPageImage(path, 1, 30, &messages).isNull());
+    EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
+    const QString text = pdfText(path);
+    EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
 }
