@@ -101,6 +101,12 @@ QString cliLimitOption(int slot)
 std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* error)
 {
     CliOptions o;
+    // The archive command has options of its own (cli/ArchiveCommand.cpp).
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("archive")) {
+        o.command = arguments.first();
+        o.commandArguments = arguments.mid(1);
+        return o;
+    }
     bool outputGiven = false;
     bool reportOptionGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -123,6 +129,8 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
             o.demoFault = a.mid(13);
         } else if (a == QLatin1String("--raw")) {
             o.raw = true;
+        } else if (a == QLatin1String("--no-archive")) {
+            o.noArchive = true;
         } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
             if (i + 1 >= arguments.size()) {
                 *error = QStringLiteral("%1 needs a file name").arg(a);
@@ -180,6 +188,10 @@ std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* er
         *error = QStringLiteral("--raw applies to dump only");
         return std::nullopt;
     }
+    if (o.noArchive && o.command != QLatin1String("download")) {
+        *error = QStringLiteral("--no-archive applies to download only");
+        return std::nullopt;
+    }
     if (!o.exportFormat.isEmpty() && o.command != QLatin1String("export")) {
         *error = QStringLiteral("--format applies to export only");
         return std::nullopt;
@@ -213,7 +225,8 @@ QString helpText()
         "  list                      loggers present, their device path and whether another\n"
         "                            program holds the logger (nothing when none is present)\n"
         "  info                      identity, state, clock, configuration and sessions\n"
-        "  download -o FILE.dvt      download every session into a data file\n"
+        "  download -o FILE.dvt      download every session into a data file, and into the\n"
+        "                            archive unless --no-archive is given\n"
         "  dump FILE.dvt [--raw]     records as CSV on stdout: session,record,time,ch1[,ch2[,ch3]]\n"
         "                            (--raw: the raw 16-bit codes instead of the values)\n"
         "  export FILE.dvt -o OUT.csv  records as a CSV file for a spreadsheet in your locale\n"
@@ -223,6 +236,7 @@ QString helpText()
         "                            enable limits, --from/--to DATETIME (ISO 8601) the window\n"
         "  export FILE.dvt -o OUT.xlsx the workbook of the window's \"Excel\" export, with the\n"
         "                            title texts of the report settings\n"
+        "  archive list|get|import|path  the download archive (dorvat-cli archive --help)\n"
         "\n"
         "Options:\n"
         "  --demo[=MODEL]            use a virtual logger instead of USB: T, RHT (default), 2Pt, K,\n"

@@ -41,6 +41,10 @@ struct CliOptions
     QList<QPair<int, QString>> reportLimits;
     QString reportFrom;
     QString reportTo;
+    // download: keep the download out of the archive.
+    bool noArchive = false;
+    // archive: everything after the command word, parsed by the command itself.
+    QStringList commandArguments;
 };
 
 // "--upper1" ... "--lower3" for limit slot 0..5.

@@ -8,3 +8,4 @@ int runDownload(const CliOptions& options);
 int runDump(const CliOptions& options);
 int runExport(const CliOptions& options);
 int runReport(const CliOptions& options);
+int runArchive(const CliOptions& options);

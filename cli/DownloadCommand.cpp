@@ -1,3 +1,4 @@
+#include "cli/CliArchive.h"
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
 #include "cli/LoggerConnection.h"
@@ -52,11 +53,27 @@ int runDownload(const CliOptions& options)
     const std::optional<DataFileImage> image = devicefile::imageFromDevice(dorvat, store, &problem);
     if (!image)
         return fail(ExitFailure, QStringLiteral("cannot save this logger's data: %1").arg(problem.detail));
-    if (!writeDataFile(options.output, *image, &problem))
-        return fail(ExitFailure, problem.detail); // names the file and the reason
+    const std::optional<QByteArray> bytes = serializeDataFile(*image, &problem);
+    if (!bytes)
+        return fail(ExitFailure, QStringLiteral("cannot save this logger's data: %1").arg(problem.detail));
+    // The archive first, so the download is kept whatever becomes of the file; a failed archive
+    // write still leaves the file to be written.
+    QString archived;
+    QString archiveError;
+    if (!options.noArchive) {
+        const std::unique_ptr<ArchiveStore> archive = openChosenArchive(&archiveError);
+        if (archive)
+            archived = archiveDataFile(*archive, *bytes, QDateTime::currentDateTimeUtc(), &archiveError).value_or(QString());
+    }
+    if (!writeDataFileBytes(options.output, *bytes, &problem))
+        return fail(ExitFailure, problem.detail + (archived.isEmpty() ? QString() : QStringLiteral("; the download was ") + archived));
     printErr(QStringLiteral("saved %1 sessions, %2 records to %3")
                  .arg(store.size())
                  .arg(store.totalRecords(dorvat.valueCount))
                  .arg(options.output));
+    if (!archiveError.isEmpty())
+        return fail(ExitFailure, QStringLiteral("the download was saved to %1 but not archived: %2").arg(options.output, archiveError));
+    if (!archived.isEmpty())
+        printErr(QStringLiteral("the download was ") + archived);
     return ExitOk;
 }

@@ -30,6 +30,8 @@ int run(const CliOptions& options)
         return runDump(options);
     if (c == QLatin1String("report"))
         return runReport(options);
+    if (c == QLatin1String("archive"))
+        return runArchive(options);
     return runExport(options);
 }
 
@@ -54,6 +56,8 @@ int main(int argc, char** argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // The window's name: both programs share the per-user data folder, where the archive is.
+    QCoreApplication::setApplicationName(QStringLiteral("dorvat"));
     if (!options)
         return fail(ExitUsage, error + QStringLiteral(" (see dorvat-cli --help)"));
     if (options->help || options->version) {

@@ -102,8 +102,11 @@ std::optional<QByteArray> serializeDataFile(const DataFileImage& image, DataFile
 bool writeDataFile(const QString& path, const DataFileImage& image, DataFileProblem* problem)
 {
     const std::optional<QByteArray> bytes = serializeDataFile(image, problem);
-    if (!bytes)
-        return false;
+    return bytes && writeDataFileBytes(path, *bytes, problem);
+}
+
+bool writeDataFileBytes(const QString& path, const QByteArray& bytes, DataFileProblem* problem)
+{
     QSaveFile file(path);
     const auto writeFailed = [&](const QString& reason) {
         if (problem)
@@ -113,12 +116,14 @@ bool writeDataFile(const QString& path, const DataFileImage& image, DataFileProb
     };
     if (!file.open(QIODevice::WriteOnly))
         return writeFailed(file.errorString());
-    if (file.write(*bytes) != bytes->size()) {
+    if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return writeFailed(reason);
     }
     if (!file.commit())
         return writeFailed(file.errorString());
+    if (problem)
+        *problem = {};
     return true;
 }

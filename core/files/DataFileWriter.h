@@ -14,3 +14,7 @@ std::optional<QByteArray> serializeDataFile(const DataFileImage& image, DataFile
 
 // Replaces `path` atomically: on any failure the previous file, if any, is left as it was.
 bool writeDataFile(const QString& path, const DataFileImage& image, DataFileProblem* problem = nullptr);
+
+// Replaces `path` atomically by `bytes` as they are (a data file kept elsewhere, such as in the
+// archive).
+bool writeDataFileBytes(const QString& path, const QByteArray& bytes, DataFileProblem* problem = nullptr);
