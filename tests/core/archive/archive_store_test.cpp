@@ -1,5 +1,5 @@
 // The archive against SQLite and against a real PostgreSQL server: the same table of cases.
-#include "tests/core/archive/ArchiveSamples.h"
+#include "tests/support/ArchiveSamples.h"
 
 #include "core/archive/ArchiveSchema.h"
 #include "core/archive/ArchiveStore.h"

@@ -1,4 +1,4 @@
-#include "tests/core/archive/ArchiveSamples.h"
+#include "tests/support/ArchiveSamples.h"
 
 #include "core/device/SessionTable.h"
 #include "core/files/DataFileLayout.h"
