@@ -56,7 +56,7 @@ bool parsePostgres(const QString& text, ArchiveLocation& location, ArchiveProble
     QStringList options;
     for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1String("password"))
-            return refuse(problem, text,
+            return refuse(problem, url.toString(QUrl::RemoveQuery),
                           QStringLiteral("the password must not be part of the address; put it into ~/.pgpass "
                                          "or the file PGPASSFILE names"));
         if (key == QLatin1String("host")) {

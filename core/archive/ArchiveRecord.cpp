@@ -73,7 +73,11 @@ std::optional<ArchiveRecord> archiveRecordFromDataFile(const QByteArray& dataFil
     ArchiveRecord record;
     record.serialNumber = image->serialNumber;
     record.model = dorvat.modelName();
-    record.variant = dorvat.modelText().mid(QStringLiteral("Dorvat-M-").size() + record.model.size()).mid(1);
+    // The suffix the window's model text carries.
+    if (dorvat.alarmVariantT || dorvat.alarmVariant2Pt || dorvat.alarmVariantRHT)
+        record.variant = QStringLiteral("A");
+    else if (dorvat.delayVariant)
+        record.variant = QStringLiteral("1");
     record.loggerName = Cp1251::decodeField(cfg::name(dorvat.config), cfg::kNameLength).trimmed();
     record.downloadedAt = downloadedAt.toUTC();
     record.hostName = QSysInfo::machineHostName();

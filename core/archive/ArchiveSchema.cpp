@@ -62,6 +62,9 @@ QString dialect(const char* statement, bool postgres)
 
 bool ensureVersionTable(QSqlDatabase& db, const QString& where, ArchiveProblem* problem)
 {
+    // Asked first: PostgreSQL would print a notice for every start otherwise.
+    if (db.tables().contains(QStringLiteral("archive_schema")))
+        return true;
     QSqlQuery query(db);
     return archivesql::exec(query, QStringLiteral("CREATE TABLE IF NOT EXISTS archive_schema (version INTEGER NOT NULL)"),
                             {}, problem, ArchiveError::WriteFailed, where);

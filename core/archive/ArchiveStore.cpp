@@ -37,6 +37,12 @@ QString likePattern(const QString& text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
+// Qt binds a null text as NULL; the text columns hold an empty text instead.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 bool startsExtend(const QString& earlier, const QString& later)
 {
     return later == earlier || later.startsWith(earlier + QLatin1Char(','));
@@ -180,8 +186,9 @@ std::optional<ArchiveAdded> ArchiveStore::add(const ArchiveRecord& record, Archi
                       " content_hash, extends_id, configuration, session_table, file_size)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
                       " ON CONFLICT (serial_number, session_starts, content_hash) DO NOTHING RETURNING id"),
-                  {qint64(record.serialNumber), record.model, record.loggerName, record.loggerName.toCaseFolded(),
-                   record.variant, record.downloadedAt.toMSecsSinceEpoch(), record.hostName, record.userName,
+                  {qint64(record.serialNumber), text(record.model), text(record.loggerName),
+                   text(record.loggerName.toCaseFolded()), text(record.variant),
+                   record.downloadedAt.toMSecsSinceEpoch(), text(record.hostName), text(record.userName),
                    record.sessionCount, record.recordCount, record.sessionStarts, record.contentHash,
                    added.extendsId ? QVariant(added.extendsId) : QVariant(QMetaType::fromType<qint64>()),
                    record.image.configImage, record.image.sessionTableImage, qint64(record.dataFile.size())},

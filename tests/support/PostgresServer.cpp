@@ -78,6 +78,8 @@ bool PostgresServer::run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The server's user may not enter the test's own folder.
+    process.setWorkingDirectory(dir_.path());
     if (asPostgresUser_)
         process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QLatin1String(kUser),
                                                              QStringLiteral("--"), program} + arguments);
