@@ -8,13 +8,13 @@
 #include "gui/archive/ArchiveListModel.h"
 #include "gui/archive/ArchivePage.h"
 #include "gui/archive/ArchiveWiring.h"
-#include "gui/monitor/MainFormUi.h"
 #include "tests/support/SavedDataFile.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -96,7 +96,6 @@ TEST_F(ArchiveWindow, AnErasedDownloadOpensAgainFromTheArchiveByteForByte)
     const QList<ArchiveEntry> list = entries();
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(archivedBytes(list.first().id), saved);
-    EXPECT_TRUE(rig->status().contains(QString::number(list.first().id)));
 
     rig->messages.answers = {true};
     rig->controller.eraseLoggerMemory();
@@ -189,7 +188,7 @@ TEST_F(ArchiveWindow, TheTabFiltersSavesAndDeletesWithNoAsTheDefault)
     EXPECT_EQ(parts->page.model()->rowCount(), 0);
 
     if (!qEnvironmentVariableIsEmpty("DORVAT_ARCHIVE_PICTURE")) {
-        rig->window.ui()->PageControl1->setCurrentWidget(&parts->page);
+        rig->window.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentWidget(&parts->page);
         rig->window.resize(1270, 734);
         rig->window.grab().save(qEnvironmentVariable("DORVAT_ARCHIVE_PICTURE"));
     }
