@@ -171,6 +171,8 @@ void ArchivePage::showEntries()
         return;
     }
     showProblemLine({});
+    // Over the rows fetched so far: the first screenful or so.
+    list_->resizeColumnsToContents();
 }
 
 qint64 ArchivePage::currentEntry() const
