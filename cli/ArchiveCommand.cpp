@@ -121,7 +121,7 @@ QJsonObject jsonOf(const ArchiveEntry& e)
 int listEntries(ArchiveStore& archive, const ListRequest& request)
 {
     ArchiveProblem problem;
-    std::optional<QSqlQuery> query = archive.listQuery(request.filter, &problem);
+    std::optional<QSqlQuery> query = archive.listQuery(request.filter, &problem, true);
     if (!query)
         return fail(ExitFailure, problem.detail);
     QJsonArray array;

@@ -222,7 +222,7 @@ std::optional<ArchiveAdded> ArchiveStore::add(const ArchiveRecord& record, Archi
     return added;
 }
 
-std::optional<QSqlQuery> ArchiveStore::listQuery(const ArchiveFilter& filter, ArchiveProblem* problem)
+std::optional<QSqlQuery> ArchiveStore::listQuery(const ArchiveFilter& filter, ArchiveProblem* problem, bool forwardOnly)
 {
     QStringList conditions;
     QVariantList values;
@@ -247,6 +247,7 @@ std::optional<QSqlQuery> ArchiveStore::listQuery(const ArchiveFilter& filter, Ar
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY serial_number, downloaded_at DESC, id DESC");
     QSqlQuery query(db_);
+    query.setForwardOnly(forwardOnly);
     if (!exec(query, sql, values, problem, ArchiveError::ReadFailed, location_.text()))
         return std::nullopt;
     return query;
@@ -272,7 +273,7 @@ ArchiveEntry ArchiveStore::entryAt(const QSqlQuery& query)
 
 std::optional<QList<ArchiveEntry>> ArchiveStore::list(const ArchiveFilter& filter, ArchiveProblem* problem)
 {
-    std::optional<QSqlQuery> query = listQuery(filter, problem);
+    std::optional<QSqlQuery> query = listQuery(filter, problem, true);
     if (!query)
         return std::nullopt;
     QList<ArchiveEntry> entries;

@@ -70,8 +70,10 @@ public:
 
     // The entries that pass `filter`, by logger, then by download time, newest first.
     std::optional<QList<ArchiveEntry>> list(const ArchiveFilter& filter, ArchiveProblem* problem = nullptr);
-    // The same as an executed query, for a model that fetches rows as they are shown.
-    std::optional<QSqlQuery> listQuery(const ArchiveFilter& filter, ArchiveProblem* problem = nullptr);
+    // The same as an executed query, for a model that fetches rows as they are shown;
+    // `forwardOnly` for a reader that goes through the rows once.
+    std::optional<QSqlQuery> listQuery(const ArchiveFilter& filter, ArchiveProblem* problem = nullptr,
+                                       bool forwardOnly = false);
     static ArchiveEntry entryAt(const QSqlQuery& query);
 
     // The archived data file's bytes, exactly as archived.
