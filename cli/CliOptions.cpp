@@ -50,6 +50,8 @@ bool take(CliOptions& o, const QString& name, const QString& value, bool hasValu
         o.yes = true;
     } else if (name == QLatin1String("--raw")) {
         o.raw = true;
+    } else if (name == QLatin1String("--no-archive")) {
+        o.noArchive = true;
     } else if (name == QLatin1String("--profile")) {
         o.profile = value;
     } else if (name == QLatin1String("--profile-file")) {
@@ -196,6 +198,12 @@ QString cliLimitOption(int slot)
 std::optional<CliOptions> parseOptions(const QStringList& arguments, QString* error)
 {
     CliOptions o;
+    // The archive command has options of its own (cli/ArchiveCommand.cpp).
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("archive")) {
+        o.command = arguments.first();
+        o.commandArguments = arguments.mid(1);
+        return o;
+    }
     bool outputGiven = false;
     QStringList given;
     for (qsizetype i = 0; i < arguments.size(); ++i) {

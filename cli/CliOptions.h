@@ -62,6 +62,10 @@ struct CliOptions
     QString profile;
     QString profileFile;
     QList<QPair<QString, QString>> settings;
+    // download: keep the download out of the archive.
+    bool noArchive = false;
+    // archive: everything after the command word, parsed by the command itself.
+    QStringList commandArguments;
 };
 
 // "--upper1" ... "--lower3" for limit slot 0..5.

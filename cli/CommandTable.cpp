@@ -12,7 +12,8 @@ constexpr CommandSpec kCommands[] = {
     {"info", runInfo, true, false, 0, "info [--serial N | --device PATH] [--json]",
      "identity, state, clock, configuration and sessions of one logger", ""},
     {"download", runDownload, true, true, 0, "download [--serial N | --device PATH] -o FILE.dvt",
-     "download every session into a data file (-o - writes it to standard output)", ""},
+     "download every session into a data file (-o - writes it to standard output), and into\n"
+     "      the download archive unless --no-archive is given", ""},
     {"configure", runConfigure, true, false, 0,
      "configure [--serial N | --device PATH | --all] [--profile NAME] [--profile-file PATH] [SETTINGS] [--yes]",
      "write a configuration, as the window's Save does: the logger's recordings are erased",
@@ -51,6 +52,8 @@ constexpr CommandSpec kCommands[] = {
      "Texts, limits and time window come from report.ini in the current directory, or from\n"
      "--report-ini PATH; --upper1 V --lower1 V ... --lower3 V enable limits, --from/--to\n"
      "DATETIME (ISO 8601) the window. - reads the data file from standard input."},
+    {"archive", runArchive, false, false, -1, "archive list|get|import|path [OPTIONS]",
+     "the download archive (dorvat-cli archive --help for its options)", ""},
     {"help", runHelp, false, false, -1, "help [COMMAND]", "this text, or one command's usage and options", ""},
 };
 
@@ -100,6 +103,7 @@ constexpr OptionSpec kOptions[] = {
     {"--start-delay", "MINUTES", "configure", "start-delay loggers: 0 to 60 minutes"},
     {"--count", "N", "watch", "stop after N instants"},
     {"--raw", nullptr, "dump", "raw 16-bit codes"},
+    {"--no-archive", nullptr, "download", "keep this download out of the archive"},
     {"--format", "csv|xlsx", "export", "output format (default: by the extension of -o,\n"
      ".csv or .xlsx; CSV without an extension)"},
     {"--report-ini", "PATH", "export report", "report settings (default: report.ini here)"},

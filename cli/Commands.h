@@ -15,3 +15,4 @@ int runStart(const CliOptions& options);
 int runStop(const CliOptions& options);
 int runWatch(const CliOptions& options);
 int runHelp(const CliOptions& options);
+int runArchive(const CliOptions& options);

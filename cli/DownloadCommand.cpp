@@ -1,3 +1,4 @@
+#include "cli/CliArchive.h"
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
 #include "cli/LoggerConnection.h"
@@ -52,22 +53,37 @@ int download(const CliOptions& options, LoggerConnection& connection)
     const std::optional<DataFileImage> image = devicefile::imageFromDevice(dorvat, store, &problem);
     if (!image)
         return fail(ExitFailure, QStringLiteral("cannot save this logger's data: %1").arg(problem.detail));
+    const std::optional<QByteArray> bytes = serializeDataFile(*image, &problem);
+    if (!bytes)
+        return fail(ExitFailure, QStringLiteral("cannot save this logger's data: %1").arg(problem.detail));
+    // The archive first, so the download is kept whatever becomes of the file; a failed archive
+    // write still leaves the file to be written.
+    QString archived;
+    QString archiveError;
+    if (!options.noArchive) {
+        const std::unique_ptr<ArchiveStore> archive = openChosenArchive(&archiveError);
+        if (archive)
+            archived = archiveDataFile(*archive, *bytes, QDateTime::currentDateTimeUtc(), &archiveError).value_or(QString());
+    }
+    const QString archivedNote = archived.isEmpty() ? QString() : QStringLiteral("; the download was ") + archived;
     if (isStandardStream(options.output)) {
-        const std::optional<QByteArray> bytes = serializeDataFile(*image, &problem);
         QString error;
-        if (!bytes)
-            return fail(ExitFailure, QStringLiteral("cannot save this logger's data: %1").arg(problem.detail));
         if (!writeStandardOutput(*bytes, &error))
-            return fail(ExitFailure, error);
-    } else if (!writeDataFile(options.output, *image, &problem, [] { return Interrupt::requested(); })) {
+            return fail(ExitFailure, error + archivedNote);
+    } else if (!writeDataFileBytes(options.output, *bytes, &problem, [] { return Interrupt::requested(); })) {
         if (Interrupt::requested())
-            return fail(ExitCancelled, QStringLiteral("cancelled; nothing saved"));
-        return fail(ExitFailure, problem.detail); // names the file and the reason
+            return fail(ExitCancelled, QStringLiteral("cancelled; nothing saved") + archivedNote);
+        return fail(ExitFailure, problem.detail + archivedNote); // names the file and the reason
     }
     printErr(QStringLiteral("saved %1 sessions, %2 records to %3")
                  .arg(store.size())
                  .arg(store.totalRecords(dorvat.valueCount))
                  .arg(streamName(options.output)));
+    if (!archiveError.isEmpty())
+        return fail(ExitFailure, QStringLiteral("the download was saved to %1 but not archived: %2")
+                                     .arg(streamName(options.output), archiveError));
+    if (!archived.isEmpty())
+        printErr(QStringLiteral("the download was ") + archived);
     return ExitOk;
 }
 

@@ -41,6 +41,8 @@ int main(int argc, char** argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // The window's name: both programs share the per-user data folder, where the archive is.
+    QCoreApplication::setApplicationName(QStringLiteral("dorvat"));
     if (!options)
         return fail(ExitUsage, error + QStringLiteral(" (see dorvat-cli --help)"));
     if (options->version || options->manPage) {

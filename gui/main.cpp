@@ -2,6 +2,7 @@
 #include "gui/app/AppWindows.h"
 #include "gui/app/DorvatApplication.h"
 #include "gui/app/PageLinks.h"
+#include "gui/archive/ArchiveWiring.h"
 #include "gui/calibration/CalibrationPages.h"
 #include "gui/config/SettingsWiring.h"
 #include "gui/monitor/AppController.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     CalibrationPages& calibration = attachCalibrationPages(controller, &settingsPage);
     reports::ReportPage& report = reports::attachReportPage(controller);
     linkPages(controller, calibration, report);
+    attachArchive(controller);
     if (!settings->dataFile.isEmpty())
         QTimer::singleShot(0, &controller, [&controller, &settings] { controller.openDataFileAt(settings->dataFile); });
     return app.exec();

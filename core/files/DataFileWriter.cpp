@@ -104,11 +104,18 @@ bool writeDataFile(const QString& path, const DataFileImage& image, DataFileProb
                    const std::function<bool()>& cancelled)
 {
     const std::optional<QByteArray> bytes = serializeDataFile(image, problem);
-    if (!bytes)
-        return false;
+    return bytes && writeDataFileBytes(path, *bytes, problem, cancelled);
+}
+
+bool writeDataFileBytes(const QString& path, const QByteArray& bytes, DataFileProblem* problem,
+                        const std::function<bool()>& cancelled)
+{
     OutputFile file(path);
-    if (file.open() && file.write(*bytes) && file.commit(cancelled))
+    if (file.open() && file.write(bytes) && file.commit(cancelled)) {
+        if (problem)
+            *problem = {};
         return true;
+    }
     if (problem && file.wasCancelled())
         *problem = {DataFileError::WriteFailed, QStringLiteral("cancelled; %1 not written").arg(path), path, {}, 0, 0, {}};
     else if (problem)

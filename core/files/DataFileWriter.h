@@ -17,3 +17,7 @@ std::optional<QByteArray> serializeDataFile(const DataFileImage& image, DataFile
 // replaced, the previous file, if any, is left as it was.
 bool writeDataFile(const QString& path, const DataFileImage& image, DataFileProblem* problem = nullptr,
                    const std::function<bool()>& cancelled = {});
+
+// The same with `bytes` as they are (a data file kept elsewhere, such as in the archive).
+bool writeDataFileBytes(const QString& path, const QByteArray& bytes, DataFileProblem* problem = nullptr,
+                        const std::function<bool()>& cancelled = {});

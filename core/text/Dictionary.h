@@ -275,6 +275,41 @@ public:
     QString rep_not_finite;
     QString stat_not_finite;
 
+    // Added: the download archive (its errors, the archive tab and its options).
+    QString archive_bad_location;
+    QString archive_no_driver;
+    QString archive_open_failed;
+    QString archive_newer_schema;
+    QString archive_write_failed;
+    QString archive_read_failed;
+    QString archive_not_found;
+    QString archive_bad_data_file;
+    QString archive_tab;
+    QString archive_col_serial;
+    QString archive_col_model;
+    QString archive_col_name;
+    QString archive_col_downloaded;
+    QString archive_col_sessions;
+    QString archive_col_records;
+    QString archive_col_host;
+    QString archive_col_user;
+    QString archive_col_extends;
+    QString archive_filter_serial;
+    QString archive_filter_name;
+    QString archive_filter_from;
+    QString archive_filter_to;
+    QString archive_filter_show;
+    QString archive_open;
+    QString archive_export;
+    QString archive_delete;
+    QString archive_delete_question;
+    QString archive_enabled;
+    QString archive_location;
+    QString archive_location_hint;
+    QString archive_apply;
+    QString archive_archived;
+    QString archive_settings_failed;
+
 private:
     TextRegistry registry_;
 };

@@ -73,6 +73,21 @@ bool DataFileActions::openDataFileAt(const QString& path)
     const DeviceActivity::Operation operation(activity_);
     DataFileProblem problem;
     const std::optional<DataFileImage> image = readDataFile(path, &problem);
+    return openImage(image, problem);
+}
+
+bool DataFileActions::openDataFileBytes(const QByteArray& bytes)
+{
+    if (activity_.busy() || dorvat_.connected)
+        return false;
+    const DeviceActivity::Operation operation(activity_);
+    DataFileProblem problem;
+    const std::optional<DataFileImage> image = parseDataFile(bytes, &problem);
+    return openImage(image, problem);
+}
+
+bool DataFileActions::openImage(const std::optional<DataFileImage>& image, const DataFileProblem& problem)
+{
     if (!image) {
         window_.messages().error(problemText(problem));
         return false;

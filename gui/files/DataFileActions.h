@@ -2,8 +2,12 @@
 // The data file menu items: "Сохранить как" → "Файл" (N12) writes what is held to a .dvt file,
 // "Открыть файл" (m_openfile) replaces what is held by a file's content and rebuilds the views.
 // A file that is refused leaves the data held and the views as they were.
+#include "core/files/DataFileImage.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class ConnectionMonitor;
 class DeviceActivity;
@@ -11,7 +15,6 @@ class Dorvat;
 class SessionStore;
 class SessionSummaryTable;
 class TMainForm;
-struct DataFileImage;
 struct DataFileProblem;
 struct FileDialogRequest;
 
@@ -30,6 +33,8 @@ public:
     bool openDataFile();
     // Opens `path` without the dialog (a file named on the command line).
     bool openDataFileAt(const QString& path);
+    // Opens a data file's bytes kept elsewhere (an archive entry) exactly as a file is opened.
+    bool openDataFileBytes(const QByteArray& bytes);
 
 signals:
     // A file's sessions are held and the session list shows them: the data table, the charts and
@@ -41,6 +46,7 @@ private:
     FileDialogRequest dialogRequest(const QString& title) const;
     void showReadProgress(const DataFileImage& image);
     QString problemText(const DataFileProblem& problem) const;
+    bool openImage(const std::optional<DataFileImage>& image, const DataFileProblem& problem);
 
     Dorvat& dorvat_;
     SessionStore& store_;

@@ -164,3 +164,8 @@ bool AppController::openDataFileAt(const QString& path)
 {
     return files_->openDataFileAt(path);
 }
+
+bool AppController::openDataFileBytes(const QByteArray& bytes)
+{
+    return files_->openDataFileBytes(bytes);
+}

@@ -56,6 +56,8 @@ public:
     void exportWorkbook();
     // Opens `path` without asking (a file named on the command line); true when it is held now.
     bool openDataFileAt(const QString& path);
+    // Opens a data file's bytes (an archive entry) as a file is opened; true when held now.
+    bool openDataFileBytes(const QByteArray& bytes);
 
 signals:
     // New sessions are held (downloaded or read from a file) and the session list shows them:

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built dorvat-cli with a private runtime directory, which also holds the demo logger's
 // lock (so its lock is the test's own, as every user's is).
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,6 +27,11 @@ public:
             process.setStandardInputFile(stdinFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        // Downloads go into the archive in the per-user data folder: the test's own.
+        env.insert(QStringLiteral("XDG_DATA_HOME"), runtimeDir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), runtimeDir.filePath(QStringLiteral("config")));
+        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
+            env.insert(it.key(), it.value());
         env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lcAll));
         process.setProcessEnvironment(env);
         if (!workingDirectory.isEmpty())
@@ -49,4 +55,6 @@ public:
     QTemporaryDir runtimeDir;
     // Where dorvat-cli runs; empty: the test's own current directory.
     QString workingDirectory;
+    // Set for every run besides the private folders.
+    QMap<QString, QString> extraEnvironment;
 };

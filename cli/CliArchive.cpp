@@ -1,0 +1,31 @@
+#include "cli/CliArchive.h"
+
+#include "core/archive/ArchiveSettings.h"
+
+std::unique_ptr<ArchiveStore> openChosenArchive(QString* error)
+{
+    ArchiveProblem problem;
+    const std::optional<ArchiveLocation> location =
+        ArchiveLocation::parse(ArchiveSettings::load().chosenLocation(), &problem);
+    std::unique_ptr<ArchiveStore> archive = location ? ArchiveStore::open(*location, &problem) : nullptr;
+    if (!archive)
+        *error = problem.detail;
+    return archive;
+}
+
+std::optional<QString> archiveDataFile(ArchiveStore& archive, const QByteArray& bytes, const QDateTime& at,
+                                       QString* error)
+{
+    ArchiveProblem problem;
+    const std::optional<ArchiveRecord> record = archiveRecordFromDataFile(bytes, at, &problem);
+    const std::optional<ArchiveAdded> added = record ? archive.add(*record, &problem) : std::nullopt;
+    if (!added) {
+        *error = problem.detail;
+        return std::nullopt;
+    }
+    if (added->duplicate)
+        return QStringLiteral("already archived as entry %1").arg(added->id);
+    if (added->extendsId)
+        return QStringLiteral("archived as entry %1, extending entry %2").arg(added->id).arg(added->extendsId);
+    return QStringLiteral("archived as entry %1").arg(added->id);
+}

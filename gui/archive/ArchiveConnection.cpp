@@ -1,0 +1,76 @@
+#include "gui/archive/ArchiveConnection.h"
+
+#include "core/files/DataFileWriter.h"
+#include "core/files/DeviceFileMapping.h"
+#include "core/text/MessageSeam.h"
+#include "gui/app/TMainForm.h"
+
+ArchiveConnection::ArchiveConnection(Dorvat& dorvat, SessionStore& store, TMainForm& window, QObject* parent)
+    : QObject(parent), dorvat_(dorvat), store_(store), window_(window), settings_(ArchiveSettings::load())
+{
+}
+
+ArchiveConnection::~ArchiveConnection()
+{
+    close();
+}
+
+void ArchiveConnection::close()
+{
+    if (!archive_)
+        return;
+    emit closing();
+    archive_.reset();
+}
+
+bool ArchiveConnection::applySettings(const ArchiveSettings& settings)
+{
+    const bool moved = settings.location != settings_.location;
+    settings_ = settings;
+    if (moved)
+        close();
+    if (!settings_.save()) {
+        window_.messages().error(window_.dictionary().archive_settings_failed.arg(ArchiveSettings::fileName()));
+        return false;
+    }
+    emit entriesChanged();
+    return true;
+}
+
+ArchiveStore* ArchiveConnection::archive(ArchiveProblem* problem)
+{
+    if (archive_)
+        return archive_.get();
+    const std::optional<ArchiveLocation> location = ArchiveLocation::parse(settings_.chosenLocation(), problem);
+    if (location)
+        archive_ = ArchiveStore::open(*location, problem);
+    return archive_.get();
+}
+
+bool ArchiveConnection::archiveDownload()
+{
+    if (!settings_.enabled)
+        return false;
+    const Dictionary& dict = window_.dictionary();
+    ArchiveProblem problem;
+    DataFileProblem fileProblem;
+    // Exactly the bytes a save would write.
+    const std::optional<DataFileImage> image = devicefile::imageFromDevice(dorvat_, store_, &fileProblem);
+    const std::optional<QByteArray> bytes = image ? serializeDataFile(*image, &fileProblem) : std::nullopt;
+    if (!bytes) {
+        problem.kind = ArchiveError::BadDataFile;
+        problem.reason = fileProblem.detail;
+    }
+    std::optional<ArchiveRecord> record;
+    if (bytes)
+        record = archiveRecordFromDataFile(*bytes, QDateTime::currentDateTimeUtc(), &problem);
+    ArchiveStore* store = record ? archive(&problem) : nullptr;
+    const std::optional<ArchiveAdded> added = store ? store->add(*record, &problem) : std::nullopt;
+    if (!added) {
+        window_.messages().error(archiveProblemText(problem, dict));
+        return false;
+    }
+    window_.showProgress(0, 0, 0, dict.archive_archived.arg(added->id));
+    emit entriesChanged();
+    return true;
+}

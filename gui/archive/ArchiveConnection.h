@@ -1,0 +1,48 @@
+#pragma once
+// The archive the window uses: opened when first needed at the place the settings name, opened
+// anew when the settings change. After every completed download it archives what is held before
+// anything else can happen to it; a failure is shown and the data stays held.
+#include "core/archive/ArchiveSettings.h"
+#include "core/archive/ArchiveStore.h"
+
+#include <QObject>
+#include <memory>
+
+class Dorvat;
+class SessionStore;
+class TMainForm;
+
+class ArchiveConnection : public QObject
+{
+    Q_OBJECT
+public:
+    ArchiveConnection(Dorvat& dorvat, SessionStore& store, TMainForm& window, QObject* parent = nullptr);
+    ~ArchiveConnection() override;
+
+    const ArchiveSettings& settings() const { return settings_; }
+    // Keeps and saves new settings; the next use opens the archive they name. False (after
+    // showing why) when they could not be saved.
+    bool applySettings(const ArchiveSettings& settings);
+
+    // The open archive; nullptr with `problem` set when it cannot be opened.
+    ArchiveStore* archive(ArchiveProblem* problem);
+
+    // Archives the sessions held (downloaded just now) unless archiving is off; true when they
+    // are in the archive.
+    bool archiveDownload();
+
+signals:
+    // An entry was added or removed.
+    void entriesChanged();
+    // The archive is about to be closed: whoever reads it lets go of its queries.
+    void closing();
+
+private:
+    void close();
+
+    Dorvat& dorvat_;
+    SessionStore& store_;
+    TMainForm& window_;
+    ArchiveSettings settings_;
+    std::unique_ptr<ArchiveStore> archive_;
+};

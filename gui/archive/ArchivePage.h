@@ -1,0 +1,66 @@
+#pragma once
+// The "Архив" tab: the archived downloads by logger and date, a filter by serial number, name and
+// download dates, and per entry Open (as a data file is opened), Save to a .dvt file and Delete.
+// Below them the archive's options: whether every download is archived, and where the archive is.
+#include <QWidget>
+#include <functional>
+
+class ArchiveConnection;
+class ArchiveListModel;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TMainForm;
+struct ArchiveFilter;
+
+class ArchivePage : public QWidget
+{
+    Q_OBJECT
+public:
+    ArchivePage(TMainForm& window, ArchiveConnection& connection, QWidget* parent = nullptr);
+
+    // Opens a data file's bytes as "Открыть файл" does; true when they are held now.
+    std::function<bool(const QByteArray&)> openDataFileBytes;
+
+    QTableView* list() const { return list_; }
+    ArchiveListModel* model() const { return model_; }
+
+public slots:
+    void showEntries();         // "Показать", and after every change of the archive
+    void openEntry();           // "Открыть" and a double click
+    void saveEntryToFile();     // "Сохранить в файл..."
+    void deleteEntry();         // "Удалить", after a question that defaults to No
+    void applyArchiveOptions(); // "Применить"
+    void retranslate();
+
+private:
+    ArchiveFilter filter() const;
+    qint64 currentEntry() const;
+    void showProblemLine(const QString& text);
+    void updateButtons();
+
+    TMainForm& window_;
+    ArchiveConnection& connection_;
+    ArchiveListModel* model_;
+    QLabel* serialLabel_;
+    QLineEdit* serial_;
+    QLabel* nameLabel_;
+    QLineEdit* name_;
+    QLabel* fromLabel_;
+    QDateEdit* from_;
+    QLabel* toLabel_;
+    QDateEdit* to_;
+    QPushButton* show_;
+    QTableView* list_;
+    QLabel* problem_;
+    QPushButton* open_;
+    QPushButton* save_;
+    QPushButton* delete_;
+    QCheckBox* enabled_;
+    QLabel* locationLabel_;
+    QLineEdit* location_;
+    QPushButton* apply_;
+};

@@ -1,0 +1,193 @@
+// dorvat-cli and the archive: download archives (unless --no-archive), archive list/get/import/
+// path, two processes archiving at once, against SQLite and a real PostgreSQL server.
+#include "CliRunner.h"
+
+#include "core/files/DataFileReader.h"
+#include "tests/support/ArchiveSamples.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+class ArchiveCli : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        const QString address = freshArchiveAddress(GetParam(), cli.runtimeDir.path());
+        ASSERT_FALSE(address.isEmpty());
+        cli.extraEnvironment.insert(QStringLiteral("DORVAT_ARCHIVE"), address);
+    }
+
+    QJsonArray listJson(const QStringList& filter = {})
+    {
+        const CliResult r = cli.run(QStringList{QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--json")}
+                                    + filter);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return QJsonDocument::fromJson(r.out).array();
+    }
+
+    QString temp(const QString& name) const { return cli.runtimeDir.filePath(name); }
+
+    CliRunner cli;
+};
+
+} // namespace
+
+TEST_P(ArchiveCli, ADownloadIsArchivedAndComesBackByteForByte)
+{
+    const QString file = temp(QStringLiteral("download.dvt"));
+    const CliResult first = cli.run({"download", "--demo=T", "-o", file});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains("archived as entry")) << first.err.toStdString();
+    const QJsonArray list = listJson();
+    ASSERT_EQ(list.size(), 1);
+    const QJsonObject entry = list.first().toObject();
+    EXPECT_EQ(entry.value(QStringLiteral("model")).toString(), QStringLiteral("T"));
+    EXPECT_GT(entry.value(QStringLiteral("serial")).toInteger(), 0);
+    EXPECT_TRUE(entry.value(QStringLiteral("extends")).isNull());
+    // ISO 8601 with the offset.
+    EXPECT_TRUE(QDateTime::fromString(entry.value(QStringLiteral("downloaded")).toString(), Qt::ISODate).isValid());
+    const QString id = QString::number(entry.value(QStringLiteral("id")).toInteger());
+
+    const QString copy = temp(QStringLiteral("copy.dvt"));
+    const CliResult get = cli.run({"archive", "get", id, "-o", copy});
+    ASSERT_EQ(get.exitCode, 0) << get.err.toStdString();
+    EXPECT_EQ(readAll(copy), readAll(file));
+
+    const CliResult skipped = cli.run({"download", "--demo=T", "--no-archive", "-o", file});
+    ASSERT_EQ(skipped.exitCode, 0) << skipped.err.toStdString();
+    EXPECT_FALSE(skipped.err.contains("archive"));
+    EXPECT_EQ(listJson().size(), 1);
+}
+
+TEST_P(ArchiveCli, ImportKeepsTheSameSessionsOnceAndGoesOnPastADamagedFile)
+{
+    const QString rht = temp(QStringLiteral("RHT.dvt"));
+    const QString t = temp(QStringLiteral("T.dvt"));
+    const QString damaged = temp(QStringLiteral("damaged.dvt"));
+    ASSERT_TRUE(writeFile(rht, goldenFile(QStringLiteral("RHT"))));
+    ASSERT_TRUE(writeFile(t, goldenFile(QStringLiteral("T"))));
+    ASSERT_TRUE(writeFile(damaged, goldenFile(QStringLiteral("T")).left(100)));
+
+    const CliResult r = cli.run({"archive", "import", rht, damaged, t, rht});
+    EXPECT_EQ(r.exitCode, 1);
+    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].endsWith("archived as entry 1")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[2].contains("already archived as entry 1")) << lines[2].toStdString();
+    EXPECT_TRUE(r.err.contains(damaged.toUtf8())) << r.err.toStdString();
+    EXPECT_EQ(listJson().size(), 2);
+
+    const QString serialOfT = QString::number(parseDataFile(goldenFile(QStringLiteral("T")))->serialNumber);
+    EXPECT_EQ(listJson({QStringLiteral("--serial"), serialOfT}).size(), 1);
+    // The files' own time stands for the download time: today.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(listJson({QStringLiteral("--from"), today, QStringLiteral("--to"), today}).size(), 2);
+    EXPECT_EQ(listJson({QStringLiteral("--to"), QDate::currentDate().addDays(-1).toString(Qt::ISODate)}).size(), 0);
+
+    const CliResult table = cli.run({"archive", "list"});
+    ASSERT_EQ(table.exitCode, 0);
+    EXPECT_EQ(table.out.trimmed().split('\n').size(), 3) << table.out.toStdString();
+}
+
+TEST_P(ArchiveCli, TwoProcessesArchivingAtOnceKeepEveryEntry)
+{
+    // Two sets of different files, one process each, plus one file both import.
+    QStringList sides[2];
+    DataFileImage image = goldenImage(QStringLiteral("RHT"));
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < 6; ++i) {
+            image.serialNumber = 100 + side * 10 + i;
+            const QString path = temp(QStringLiteral("f%1_%2.dvt").arg(side).arg(i));
+            ASSERT_TRUE(writeFile(path, fileBytes(image)));
+            sides[side] << path;
+        }
+    image.serialNumber = 999;
+    const QString both = temp(QStringLiteral("both.dvt"));
+    ASSERT_TRUE(writeFile(both, fileBytes(image)));
+
+    QProcess processes[2];
+    for (int side = 0; side < 2; ++side) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), temp(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), temp(QStringLiteral("config")));
+        env.insert(QStringLiteral("DORVAT_ARCHIVE"), cli.extraEnvironment.value(QStringLiteral("DORVAT_ARCHIVE")));
+        processes[side].setProcessEnvironment(env);
+        processes[side].start(QStringLiteral(DORVAT_BINARY_DIR "/dorvat-cli"),
+                              QStringList{QStringLiteral("archive"), QStringLiteral("import"), both} + sides[side]);
+    }
+    for (QProcess& process : processes) {
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(listJson().size(), 13);
+}
+
+TEST_P(ArchiveCli, UsageErrorsAndAMissingEntry)
+{
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"archive"}, 2, "Usage: dorvat-cli archive"},
+        {{"archive", "frob"}, 2, "unknown archive command frob"},
+        {{"archive", "list", "--serial", "x1"}, 2, "--serial takes a serial number"},
+        {{"archive", "list", "--from", "yesterday"}, 2, "--from takes a date"},
+        {{"archive", "get", "1"}, 2, "needs an entry number and -o"},
+        {{"archive", "get", "77", "-o", "x.dvt"}, 1, "no archive entry 77"},
+        {{"archive", "import"}, 2, "needs at least one data file"},
+        {{"info", "--no-archive", "--demo"}, 2, "--no-archive applies to download only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const CliResult r = cli.run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE((r.err + r.out).contains(c.message)) << (r.err + r.out).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ArchiveCli, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                             return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+                         });
+
+TEST(ArchiveCliPlaces, PathDefaultsToTheDataFolderAndAFailedArchiveKeepsTheFile)
+{
+    CliRunner cli;
+    const CliResult path = cli.run({"archive", "path"});
+    ASSERT_EQ(path.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(path.out.trimmed()), cli.runtimeDir.filePath(QStringLiteral("data/dorvat/archive.sqlite")));
+
+    // A regular file where the archive's folder should be: the download is still saved.
+    const QString blocker = cli.runtimeDir.filePath(QStringLiteral("blocker"));
+    ASSERT_TRUE(writeFile(blocker, "x"));
+    cli.extraEnvironment.insert(QStringLiteral("DORVAT_ARCHIVE"), blocker + QStringLiteral("/archive.sqlite"));
+    const QString file = cli.runtimeDir.filePath(QStringLiteral("kept.dvt"));
+    const CliResult r = cli.run({"download", "--demo", "-o", file});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("saved to " + file.toUtf8() + " but not archived")) << r.err.toStdString();
+    EXPECT_TRUE(parseDataFile(readAll(file)).has_value());
+}

@@ -1,0 +1,195 @@
+// The window's archive: every download is archived at once, an entry opens as a data file does
+// (also after the logger was erased), a failed archive write keeps the data, and the tab lists,
+// saves and deletes entries.
+#include "tests/gui/monitor/WindowRig.h"
+
+#include "core/archive/ArchiveSettings.h"
+#include "gui/archive/ArchiveConnection.h"
+#include "gui/archive/ArchiveListModel.h"
+#include "gui/archive/ArchivePage.h"
+#include "gui/archive/ArchiveWiring.h"
+#include "tests/support/SavedDataFile.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint32_t kStart = 1705000000;
+
+class ArchiveWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // The archive settings are the user's: these tests keep theirs in a folder of their own.
+        static QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    }
+
+    void SetUp() override
+    {
+        qputenv("DORVAT_ARCHIVE", QFile::encodeName(dir.filePath(QStringLiteral("archive.sqlite"))));
+        rig = std::make_unique<WindowRig>();
+        ArchiveSettings{}.save();
+        parts = std::make_unique<ArchiveParts>(attachArchive(rig->controller));
+    }
+
+    void TearDown() override { qunsetenv("DORVAT_ARCHIVE"); }
+
+    void download()
+    {
+        rig->tick();
+        rig->controller.downloadSessions();
+        ASSERT_FALSE(rig->controller.sessions().empty());
+    }
+
+    void unplug()
+    {
+        rig->logger->unplug();
+        rig->tick();
+        rig->tick();
+        ASSERT_TRUE(rig->action("m_openfile")->isEnabled());
+    }
+
+    QList<ArchiveEntry> entries()
+    {
+        ArchiveProblem problem;
+        ArchiveStore* archive = parts->connection.archive(&problem);
+        EXPECT_TRUE(archive) << problem.detail.toStdString();
+        return archive ? archive->list({}).value_or(QList<ArchiveEntry>{}) : QList<ArchiveEntry>{};
+    }
+
+    QByteArray archivedBytes(qint64 id) { return parts->connection.archive(nullptr)->dataFile(id).value_or(QByteArray()); }
+
+    void selectRow(int row)
+    {
+        parts->page.showEntries();
+        parts->page.list()->selectRow(row);
+    }
+
+    template <typename T>
+    T* child(const char* name) const
+    {
+        return parts->page.findChild<T*>(QLatin1String(name));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<WindowRig> rig;
+    std::unique_ptr<ArchiveParts> parts;
+};
+
+} // namespace
+
+TEST_F(ArchiveWindow, AnErasedDownloadOpensAgainFromTheArchiveByteForByte)
+{
+    rig->logger->addSessionAt(0x100000 - 40, kStart, 30);
+    rig->logger->addSession(kStart + 86400, 70);
+    download();
+    const QByteArray saved = savedFileBytes(rig->controller.device(), rig->controller.sessions());
+    ASSERT_FALSE(saved.isEmpty());
+    const QList<ArchiveEntry> list = entries();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(archivedBytes(list.first().id), saved);
+
+    rig->messages.answers = {true};
+    rig->controller.eraseLoggerMemory();
+    ASSERT_TRUE(rig->controller.sessions().empty());
+    unplug();
+
+    selectRow(0);
+    ASSERT_TRUE(child<QPushButton>("archiveOpen")->isEnabled());
+    child<QPushButton>("archiveOpen")->click();
+    EXPECT_EQ(rig->controller.sessions().size(), 2u);
+    EXPECT_EQ(savedFileBytes(rig->controller.device(), rig->controller.sessions()), saved);
+    EXPECT_EQ(rig->sessTable()->rowCount(), 3);
+}
+
+TEST_F(ArchiveWindow, TheSameDownloadTwiceIsOneEntryAndMoreRecordsPointBack)
+{
+    rig->logger->addSession(kStart, 40);
+    rig->logger->setState(Dorvat::StateOn);
+    download();
+    download();
+    ASSERT_EQ(entries().size(), 1);
+    const qint64 first = entries().first().id;
+    rig->logger->advance(10);
+    download();
+    const QList<ArchiveEntry> list = entries();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.first().extendsId, first);
+}
+
+TEST_F(ArchiveWindow, AFailedArchiveWriteIsShownAndKeepsTheData)
+{
+    // A regular file where the archive's folder should be.
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("DORVAT_ARCHIVE", QFile::encodeName(dir.filePath(QStringLiteral("file/archive.sqlite"))));
+    rig->logger->addSession(kStart, 40);
+    download();
+    ASSERT_EQ(rig->messages.shown.size(), 1);
+    EXPECT_EQ(rig->messages.shown[0].kind, ScriptedMessages::Kind::Error);
+    EXPECT_TRUE(rig->messages.shown[0].text.startsWith(QStringLiteral("Не удалось открыть архив")))
+        << rig->messages.shown[0].text.toStdString();
+    EXPECT_EQ(rig->controller.sessions().size(), 1u);
+    EXPECT_FALSE(savedFileBytes(rig->controller.device(), rig->controller.sessions()).isEmpty());
+}
+
+TEST_F(ArchiveWindow, ArchivingSwitchedOffInTheOptionsKeepsDownloadsOut)
+{
+    child<QCheckBox>("archiveEnabled")->setChecked(false);
+    child<QPushButton>("archiveApply")->click();
+    EXPECT_FALSE(ArchiveSettings::load().enabled);
+    rig->logger->addSession(kStart, 40);
+    download();
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_TRUE(rig->messages.shown.isEmpty());
+}
+
+TEST_F(ArchiveWindow, TheTabFiltersSavesAndDeletesWithNoAsTheDefault)
+{
+    rig->logger->addSession(kStart, 40);
+    download();
+    const qint64 id = entries().first().id;
+    const std::uint32_t serial = rig->controller.device().serialNumber;
+
+    child<QLineEdit>("archiveSerial")->setText(QString::number(serial + 1));
+    child<QPushButton>("archiveShow")->click();
+    EXPECT_EQ(parts->page.model()->rowCount(), 0);
+    child<QLineEdit>("archiveSerial")->setText(QString::number(serial));
+    child<QPushButton>("archiveShow")->click();
+    ASSERT_EQ(parts->page.model()->rowCount(), 1);
+    EXPECT_EQ(parts->page.model()->data(parts->page.model()->index(0, 1)).toString(), QString::number(serial));
+
+    parts->page.list()->selectRow(0);
+    const QString target = dir.filePath(QStringLiteral("copy.dvt"));
+    rig->dialogs.saveAnswers = {target};
+    child<QPushButton>("archiveSave")->click();
+    QFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), archivedBytes(id));
+
+    // The question is answered with its default, No: the entry stays.
+    child<QPushButton>("archiveDelete")->click();
+    ASSERT_FALSE(rig->messages.shown.isEmpty());
+    EXPECT_EQ(rig->messages.shown.back().kind, ScriptedMessages::Kind::Confirm);
+    EXPECT_TRUE(rig->messages.shown.back().text.contains(QString::number(id)));
+    EXPECT_EQ(entries().size(), 1);
+    rig->messages.answers = {true};
+    child<QPushButton>("archiveDelete")->click();
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(parts->page.model()->rowCount(), 0);
+
+    if (!qEnvironmentVariableIsEmpty("DORVAT_ARCHIVE_PICTURE")) {
+        rig->window.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentWidget(&parts->page);
+        rig->window.resize(1270, 734);
+        rig->window.grab().save(qEnvironmentVariable("DORVAT_ARCHIVE_PICTURE"));
+    }
+}
