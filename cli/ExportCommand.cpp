@@ -9,6 +9,7 @@
 #include "core/files/XlsxWriter.h"
 #include "core/measure/Conversions.h"
 #include "core/reports/ReportHeaderTexts.h"
+#include "core/reports/ReportSettingsStore.h"
 #include "core/text/Dictionary.h"
 
 #include <QFileInfo>
@@ -56,7 +57,7 @@ int exportWorkbook(const CliOptions& options, const DataFileInput& input)
     const Dorvat& dorvat = input.dorvat();
     if (!devicefile::hasRecords(dorvat, input.store()))
         return fail(ExitNoData, QStringLiteral("the file holds no records: nothing written"));
-    const QString iniPath = options.reportIni.isEmpty() ? QStringLiteral("report.ini") : options.reportIni;
+    const QString iniPath = options.reportIni.isEmpty() ? reports::ReportSettingsStore::defaultPath() : options.reportIni;
     if (!options.reportIni.isEmpty() && !QFileInfo(iniPath).isFile())
         return fail(ExitFailure, QStringLiteral("cannot read %1").arg(iniPath));
     const Dictionary dict;

@@ -30,6 +30,9 @@ public:
     bool openDataFile();
     // Opens `path` without the dialog (a file named on the command line).
     bool openDataFileAt(const QString& path);
+    // Opens a file chosen without the dialog (a recent file, a dropped one) under the rules of the
+    // open handler: refused while a logger is connected, asked first when unsaved data is held.
+    bool openChosenFile(const QString& path);
 
 signals:
     // A file's sessions are held and the session list shows them: the data table, the charts and

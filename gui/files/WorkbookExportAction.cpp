@@ -8,6 +8,7 @@
 #include "core/measure/SessionRecords.h"
 #include "core/measure/SessionStore.h"
 #include "core/reports/ReportHeaderTexts.h"
+#include "core/reports/ReportSettingsStore.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/FileDialogSeam.h"
 #include "gui/app/TMainForm.h"
@@ -60,7 +61,7 @@ bool WorkbookExportAction::exportWorkbook()
     const CancelControl::Armed armed(cancel_);
     // The worker reads only this snapshot; the held data may change meanwhile.
     const measure::SessionRecords records(dorvat_, store_);
-    const QString iniPath = QLatin1String(kReportIni);
+    const QString iniPath = reports::ReportSettingsStore::defaultPath();
     const WorkbookTexts texts = workbookTexts(dorvat_, dict, readReportHeaderTexts(iniPath), window_.pressureSymbol());
 
     TemporaryTarget target(path);

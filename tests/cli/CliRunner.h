@@ -24,6 +24,8 @@ public:
             process.setStandardOutputFile(stdoutFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        // An empty settings folder of the run's own: report.ini comes from the current folder.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), runtimeDir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("DORVAT_DEMO_LOCK_DIR"), runtimeDir.path());
         env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lcAll));
         process.setProcessEnvironment(env);
