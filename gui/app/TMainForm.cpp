@@ -3,6 +3,7 @@
 #include "gui/app/FrozenHeaderRow.h"
 #include "gui/app/GridLook.h"
 #include "gui/app/LanguageSwitch.h"
+#include "gui/app/Mnemonics.h"
 #include "gui/app/PickerFormats.h"
 #include "gui/app/ProgressDisplay.h"
 #include "gui/app/QtFileDialogs.h"
@@ -23,6 +24,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
@@ -116,6 +118,7 @@ TMainForm::TMainForm(const AppSettings& settings, QWidget* parent)
     restoreGeometry(preferences_.windowGeometry());
     buildWindow();
     languageMenu_->setTitle(dict_.language_menu);
+    setUpKeyboard();
     Timer1->start();
 }
 
@@ -135,6 +138,33 @@ void TMainForm::buildWindow()
     arrangeForSize();
 }
 
+void TMainForm::setUpKeyboard()
+{
+    mnemonics::assign(*ui_->MainMenu1);
+    // Items added by the pages, and texts set anew, get theirs when the menu opens.
+    for (QMenu* menu : {ui_->DataMenu, ui_->Settings, ui_->HelpMenu})
+        connect(menu, &QMenu::aboutToShow, menu, [menu] { mnemonics::assign(*menu); });
+    // Tab leaves the session list for the next control instead of walking its cells.
+    ui_->sessTable->setTabKeyNavigation(false);
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages wherever the focus is.
+    const auto turnPage = [this](int step) {
+        QTabWidget* pages = ui_->PageControl1;
+        for (int i = 1; i < pages->count(); ++i) {
+            const int index = (pages->currentIndex() + step * i + pages->count()) % pages->count();
+            if (pages->isTabVisible(index) && pages->isTabEnabled(index)) {
+                pages->setCurrentIndex(index);
+                return;
+            }
+        }
+    };
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    connect(next, &QShortcut::activated, this, [turnPage] { turnPage(1); });
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    connect(previous, &QShortcut::activated, this, [turnPage] { turnPage(-1); });
+    auto* previousAlt = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
+    connect(previousAlt, &QShortcut::activated, this, [turnPage] { turnPage(-1); });
+}
+
 void TMainForm::fitToScreen()
 {
     const QScreen* screen = this->screen();
@@ -145,6 +175,10 @@ void TMainForm::fitToScreen()
     const int bottom = desktop.y() + desktop.height();
     if (bottom < height())
         resize(width(), std::max(minimumHeight(), bottom - 30));
+    // A large scale factor makes the window wider than the screen too; below its minimum the
+    // content scrolls.
+    if (desktop.width() < frameGeometry().width())
+        resize(std::max(minimumWidth(), desktop.width() - (frameGeometry().width() - width())), height());
 }
 
 void TMainForm::fillFixedHeaders()
@@ -205,6 +239,7 @@ void TMainForm::afterTranslation()
     updateTitle();
     fillRecentFilesMenu();
     languageMenu_->setTitle(dict_.language_menu);
+    mnemonics::assign(*ui_->MainMenu1);
     emit translationApplied();
 }
 

@@ -119,6 +119,7 @@ private:
     void buildWindow();
     void fitToScreen();
     void fillFixedHeaders();
+    void setUpKeyboard();
     void buildRecentFilesMenu();
     void buildLanguageMenu();
     void switchLanguage(bool english);

@@ -262,7 +262,7 @@ TEST(ConfigurationSave, RefusedValuesEndSaveBeforeAnythingIsSent)
              f.setText("tend", cellformat::date(QDate(2024, 1, 20)));
              f.setText("ttend", cellformat::timeOfDay(0));
          },
-         "Неверно задано время", false},
+         "Неверно задано время (Дата старта, Время старта)", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
