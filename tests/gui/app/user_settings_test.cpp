@@ -8,6 +8,7 @@
 #include "gui/config/SettingsPage.h"
 #include "gui/config/SettingsWiring.h"
 #include "gui/monitor/AppController.h"
+#include "gui/monitor/ConnectionMonitor.h"
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualLogger.h"
 #include "tests/gui/app/CurrentDirectory.h"
@@ -94,7 +95,7 @@ TEST(UserSettings, LanguageProfileRecentFileAndWindowSizeSurviveARestart)
 
     auto* recent = run.window().findChild<QMenu*>(QStringLiteral("m_recent"));
     ASSERT_TRUE(recent);
-    EXPECT_EQ(recent->title(), QStringLiteral("Recent files"));
+    EXPECT_EQ(QString(recent->title()).remove(QLatin1Char('&')), QStringLiteral("Recent files"));
     ASSERT_EQ(recent->actions().size(), 1);
     EXPECT_TRUE(recent->actions()[0]->text().endsWith(QDir::toNativeSeparators(dataFile)));
 

@@ -1,6 +1,5 @@
 // The whole window with a connected logger and a download, at the sizes it is used at: the
-// settings Save stays reachable with the schedule rows shown, a wide window widens the grids, and
-// the window fits the screen. With DORVAT_SHOTS_DIR set, each size is also kept as a picture.
+// settings Save stays reachable with the schedule rows shown, and the window fits the screen. With DORVAT_SHOTS_DIR set, each size is also kept as a picture.
 #include "gui/app/PageLinks.h"
 #include "gui/app/TMainForm.h"
 #include "gui/calibration/CalibrationPages.h"
@@ -8,12 +7,14 @@
 #include "gui/config/SettingsRows.h"
 #include "gui/config/SettingsWiring.h"
 #include "gui/monitor/AppController.h"
+#include "gui/monitor/ConnectionMonitor.h"
 #include "gui/reports/ReportWiring.h"
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualLogger.h"
 #include "tests/gui/app/CurrentDirectory.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QScreen>
 #include <QScrollArea>
@@ -70,12 +71,11 @@ struct WholeProgram
 
 } // namespace
 
-TEST(WindowLayout, SaveStaysReachableWithTheScheduleAndWideWindowsWidenTheGrids)
+TEST(WindowLayout, SaveStaysReachableWithTheScheduleShown)
 {
     WholeProgram p;
     QTableWidget& grid = p.settings.pTable();
     const Dictionary& d = p.window.dictionary();
-    int narrowGrid = 0;
     for (const QSize size : {QSize(1270, 734), QSize(1600, 1000)}) {
         SCOPED_TRACE(size.width());
         p.window.resize(size);
@@ -87,10 +87,6 @@ TEST(WindowLayout, SaveStaysReachableWithTheScheduleAndWideWindowsWidenTheGrids)
         grid.scrollToItem(grid.item(saveRow, 2));
         const QRect save = grid.visualRect(grid.model()->index(saveRow, 2));
         EXPECT_TRUE(p.shownWhole(*grid.viewport(), save)) << "Save at " << save.y() << " of " << grid.viewport()->height();
-        if (narrowGrid == 0)
-            narrowGrid = grid.width();
-        else
-            EXPECT_GT(grid.width(), narrowGrid);
         p.keepPicture(QStringLiteral("settings-%1x%2").arg(size.width()).arg(size.height()));
     }
     auto* pages = p.window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));

@@ -2,6 +2,7 @@
 // a configuration Save ask first while data is held that no file has, and No keeps everything.
 #include "tests/gui/monitor/WindowRig.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMenu>
