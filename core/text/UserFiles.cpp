@@ -45,6 +45,8 @@ QString settingsFile(const QString& name)
     const QString target = QDir(configFolder()).filePath(name);
     if (QFileInfo::exists(target))
         return target;
+    // The folder is made here, so a first save into it can succeed.
+    QDir().mkpath(configFolder());
     const QString old = QDir::current().filePath(name);
     if (!QFileInfo(old).isFile() || QFileInfo(old).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
         return target;

@@ -11,7 +11,7 @@ namespace userfiles {
 // The folder itself; it may not exist yet.
 QString configFolder();
 
-// `name` in the configuration folder. When the file is missing there but the current folder has
+// `name` in the configuration folder, which is created when missing. When the file is missing there but the current folder has
 // one, its bytes are copied there first, so settings kept by an earlier version are not lost. When
 // the copy cannot be made, the current folder's file is returned and used where it is.
 QString settingsFile(const QString& name);
