@@ -66,7 +66,7 @@ TEST(Dictionary, RegistryKeepsTheFixedOrderWithUniqueKeys)
     EXPECT_EQ(pairs.first().key, QStringLiteral("DeviceName"));
     EXPECT_EQ(pairs[41].key, QStringLiteral("StartDelay"));
     EXPECT_EQ(pairs[42].key, QStringLiteral("WrongT")); // the unkeyed entry sits between these two
-    EXPECT_EQ(pairs.last().key, QStringLiteral("save_chart_failed"));
+    EXPECT_EQ(pairs.last().key, QStringLiteral("profile_delete_failed"));
 
     QSet<QString> keys;
     for (const TextRegistry::Pair& pair : pairs) {

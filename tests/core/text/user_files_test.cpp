@@ -76,17 +76,18 @@ TEST_F(UserFolders, AFileOnlyInTheCurrentFolderIsCopiedOnceAndTheCopyWinsAfterwa
 
 TEST_F(UserFolders, WhatCannotBeCopiedIsNeverLost)
 {
-    // Not a regular file: nothing to take over.
-    ASSERT_TRUE(QDir(cwd.path()).mkdir("report.ini"));
-    EXPECT_EQ(userfiles::settingsFile("report.ini"), inConfig("report.ini"));
-    EXPECT_FALSE(QFileInfo::exists(inConfig("report.ini")));
-
     // A configuration folder that cannot be made (a file stands in its place): the old file is
     // used where it is.
     ASSERT_TRUE(write(cwd.filePath("profiles.ini"), "[a]\n"));
     ASSERT_TRUE(write(userfiles::configFolder(), "not a folder"));
     EXPECT_EQ(QFileInfo(userfiles::settingsFile("profiles.ini")).absoluteFilePath(),
               QFileInfo(cwd.filePath("profiles.ini")).absoluteFilePath());
+    ASSERT_TRUE(QFile::remove(userfiles::configFolder()));
+
+    // Not a regular file: nothing to take over.
+    ASSERT_TRUE(QDir(cwd.path()).mkdir("report.ini"));
+    EXPECT_EQ(userfiles::settingsFile("report.ini"), inConfig("report.ini"));
+    EXPECT_FALSE(QFileInfo::exists(inConfig("report.ini")));
 }
 
 TEST_F(UserFolders, PreferencesKeepLanguageGeometryFoldersAndRecentFiles)
