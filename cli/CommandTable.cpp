@@ -18,7 +18,7 @@ constexpr CommandSpec kCommands[] = {
      "configure [--serial N | --device PATH | --all] [--profile NAME] [--profile-file PATH] [SETTINGS] [--yes]",
      "write a configuration, as the window's Save does: the logger's recordings are erased",
      "The settings start from the logger's own, then the profile (the section NAME of\n"
-     "profiles.ini in the current directory, or of --profile-file PATH; without NAME the\n"
+     "the user's profiles.ini, ~/.config/dorvat, or of --profile-file PATH; without NAME the\n"
      "first section of that file), then the settings options. They are checked as the\n"
      "window checks them; then the logger is switched off, its sessions erased, the\n"
      "configuration written, its clock set from the PC clock, and it is restarted. The\n"
@@ -45,11 +45,11 @@ constexpr CommandSpec kCommands[] = {
      "standard input."},
     {"export", runExport, false, true, 1, "export FILE.dvt -o OUT.csv|OUT.xlsx|- [--format csv|xlsx]",
      "records as a CSV file for a spreadsheet in your locale, or the window's workbook",
-     "The workbook (xlsx) carries the title texts of the report settings (report.ini in\n"
-     "the current directory, or --report-ini PATH)."},
+     "The workbook (xlsx) carries the title texts of the report settings (the user's\n"
+     "report.ini, ~/.config/dorvat/report.ini, or --report-ini PATH)."},
     {"report", runReport, false, true, 1, "report FILE.dvt|- -o REPORT.pdf|- [LIMITS] [--from T] [--to T]",
      "the printable report as PDF",
-     "Texts, limits and time window come from report.ini in the current directory, or from\n"
+     "Texts, limits and time window come from the user's report.ini (~/.config/dorvat), or from\n"
      "--report-ini PATH; --upper1 V --lower1 V ... --lower3 V enable limits, --from/--to\n"
      "DATETIME (ISO 8601) the window. - reads the data file from standard input."},
     {"archive", runArchive, false, false, -1, "archive list|get|import|path [OPTIONS]",
@@ -106,7 +106,7 @@ constexpr OptionSpec kOptions[] = {
     {"--no-archive", nullptr, "download", "keep this download out of the archive"},
     {"--format", "csv|xlsx", "export", "output format (default: by the extension of -o,\n"
      ".csv or .xlsx; CSV without an extension)"},
-    {"--report-ini", "PATH", "export report", "report settings (default: report.ini here)"},
+    {"--report-ini", "PATH", "export report", "report settings (default: ~/.config/dorvat/report.ini)"},
     {"--upper1", "V", "report", "enable a limit (--upper1 .. --upper3, --lower1 .. --lower3)"},
     {"--lower1", "V", "report", nullptr},
     {"--upper2", "V", "report", nullptr},

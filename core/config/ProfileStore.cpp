@@ -1,6 +1,7 @@
 #include "core/config/ProfileStore.h"
 
 #include "core/text/IniFile.h"
+#include "core/text/UserFiles.h"
 
 namespace {
 
@@ -16,9 +17,14 @@ ProfileStore::ProfileStore(QString path)
 {
 }
 
+QString ProfileStore::file() const
+{
+    return path_.isEmpty() ? userfiles::settingsFile(QLatin1String(kFileName)) : path_;
+}
+
 std::optional<QStringList> ProfileStore::listProfiles() const
 {
-    IniFile ini(path_);
+    IniFile ini(file());
     if (ini.load() != IniFile::LoadResult::Loaded)
         return std::nullopt;
     return ini.sections();
@@ -27,7 +33,7 @@ std::optional<QStringList> ProfileStore::listProfiles() const
 bool ProfileStore::saveProfile(const QString& section, const ProfileCells& c,
                                const ChoiceTexts& texts, QString* error) const
 {
-    IniFile ini(path_);
+    IniFile ini(file());
     // An unreadable file is not replaced: it may hold profiles written by other means.
     if (ini.load() == IniFile::LoadResult::Failed) {
         if (error)
@@ -77,7 +83,7 @@ std::optional<ProfileStore::Loaded> ProfileStore::loadProfile(const QString& sec
 {
     if (section.isEmpty() || section == QLatin1String("null"))
         return std::nullopt;
-    IniFile ini(path_);
+    IniFile ini(file());
     if (ini.load() != IniFile::LoadResult::Loaded)
         return std::nullopt;
     return readProfile(ini, section, texts, alarm);
@@ -139,4 +145,20 @@ std::optional<ProfileStore::Loaded> ProfileStore::readProfile(const IniFile& ini
     limitRows(c.lhi, "thi", "rhhi", "tmhi");
     limitRows(c.llo, "tlo", "rhlo", "tmlo");
     return out;
+}
+
+bool ProfileStore::deleteProfile(const QString& section, QString* error) const
+{
+    IniFile ini(file());
+    const IniFile::LoadResult result = ini.load();
+    if (result == IniFile::LoadResult::Missing || (result == IniFile::LoadResult::Loaded && !ini.hasSection(section)))
+        return true;
+    if (result == IniFile::LoadResult::Loaded) {
+        ini.eraseSection(section);
+        if (ini.save())
+            return true;
+    }
+    if (error)
+        *error = ini.errorString();
+    return false;
 }

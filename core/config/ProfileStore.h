@@ -17,8 +17,11 @@ class ProfileStore
 public:
     static constexpr const char* kLastProfile = "last_profile";
 
-    // A relative path is taken in the current directory when the file is used.
-    explicit ProfileStore(QString path = QStringLiteral("profiles.ini"));
+    static constexpr const char* kFileName = "profiles.ini";
+
+    // An empty path means the user's profiles.ini (see userfiles::settingsFile), looked up anew at
+    // every use; a relative path is taken in the current directory when the file is used.
+    explicit ProfileStore(QString path = {});
 
     // Section names in file order; nothing when the file does not exist (the caller keeps its list).
     std::optional<QStringList> listProfiles() const;
@@ -46,6 +49,12 @@ public:
     static std::optional<Loaded> readProfile(const IniFile& ini, const QString& section, const ChoiceTexts& texts,
                                              AlarmKind alarm);
 
+    // Removes `section`; false (with the reason in `error`) when the file cannot be read or written.
+    // A missing file or section is not an error.
+    bool deleteProfile(const QString& section, QString* error = nullptr) const;
+
 private:
+    QString file() const;
+
     QString path_;
 };

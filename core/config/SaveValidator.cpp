@@ -21,11 +21,25 @@ Piece literal(const QString& text) { return Piece{QString(), text}; }
 // The key travels with the text so callers can tell the messages apart.
 #define DICT_PIECE(member) Piece{QStringLiteral(#member), dictionary_.member}
 
-// The time editor's cells; a text that is no time of day ends Save without a refill.
-SaveMessage notATime(const Dictionary& dictionary, const QString& text)
+// The rows a time message is about, in brackets after it, so the user knows which cell to fix.
+QList<Piece> namingRows(QList<Piece> message, const QList<Piece>& rows)
 {
-    return SaveMessage({literal(QStringLiteral("«%1» — ").arg(text)),
-                        Piece{QStringLiteral("not_a_time"), dictionary.not_a_time}},
+    message << literal(QStringLiteral(" ("));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            message << literal(QStringLiteral(", "));
+        message << rows[i];
+    }
+    message << literal(QStringLiteral(")"));
+    return message;
+}
+
+// The time editor's cells; a text that is no time of day ends Save without a refill.
+SaveMessage notATime(const Dictionary& dictionary, const QString& text, const QList<Piece>& rows)
+{
+    return SaveMessage(namingRows({literal(QStringLiteral("«%1» — ").arg(text)),
+                                   Piece{QStringLiteral("not_a_time"), dictionary.not_a_time}},
+                                  rows),
                        kNoRefill);
 }
 
@@ -59,6 +73,7 @@ struct SaveValidator::LimitCells
     const QString& temperature;
     const QString& humidity;
     const QString& time;
+    Piece row; // the caption of the limit's first row, naming it in messages
 };
 
 SaveValidator::Range SaveValidator::temperatureRange(AlarmKind alarm)
@@ -98,9 +113,9 @@ SaveValidator::Result SaveValidator::validate(const Input& input, const Logger& 
     if (logger.alarm != AlarmKind::None) {
         const std::uint32_t period = s.period.value_or(logger.period);
         const ProfileCells& c = input.cells;
-        if ((r.failure = checkLimit({c.lhi, c.thi, c.rhhi, c.tmhi}, logger, period, s.high)))
+        if ((r.failure = checkLimit({c.lhi, c.thi, c.rhhi, c.tmhi, DICT_PIECE(LimitHigh)}, logger, period, s.high)))
             return r;
-        if ((r.failure = checkLimit({c.llo, c.tlo, c.rhlo, c.tmlo}, logger, period, s.low)))
+        if ((r.failure = checkLimit({c.llo, c.tlo, c.rhlo, c.tmlo, DICT_PIECE(LimitLow)}, logger, period, s.low)))
             return r;
     }
     if (logger.delayVariant && (r.failure = checkStartDelay(input, s)))
@@ -115,9 +130,9 @@ std::optional<SaveMessage> SaveValidator::checkPeriod(const Input& input, const 
         return std::nullopt;
     const std::optional<int> seconds = CellTime::secondsOfDay(input.cells.pr);
     if (!seconds)
-        return notATime(dictionary_, input.cells.pr);
+        return notATime(dictionary_, input.cells.pr, {DICT_PIECE(PeriodWrite)});
     if (*seconds <= 0)
-        return SaveMessage({DICT_PIECE(error_time)}, kRefill);
+        return SaveMessage(namingRows({DICT_PIECE(error_time)}, {DICT_PIECE(PeriodWrite)}), kRefill);
     // Up to and including the boundary the logger ignores the 17th period bit when it reads the
     // block, so a longer period would come back shortened.
     const auto limit = logger.manufactureDate <= cfg::kPeriodHighSince ? kMaxOldPeriod : 0xFFFFFFFFu;
@@ -172,12 +187,17 @@ std::optional<SaveMessage> SaveValidator::checkSchedule(const Input& input, Conf
         return std::nullopt;
     const std::optional<QDateTime> start = CellTime::dateTime(c.tbeg, c.ttbeg);
     const std::optional<QDateTime> end = CellTime::dateTime(c.tend, c.ttend);
+    const QList<Piece> startRows{DICT_PIECE(DateStart), DICT_PIECE(TimeStart)};
+    const QList<Piece> endRows{DICT_PIECE(DateEnd), DICT_PIECE(TimeEnd)};
     if (!start || !end)
-        return SaveMessage({DICT_PIECE(error_time)}, kNoRefill);
+        return SaveMessage(namingRows({DICT_PIECE(error_time)}, !start ? startRows : endRows), kNoRefill);
     const std::uint32_t startSeconds = clockseconds::fromDateTime(*start);
     const std::uint32_t endSeconds = clockseconds::fromDateTime(*end);
-    if (startSeconds <= now_ || endSeconds <= now_ || startSeconds >= endSeconds)
-        return SaveMessage({DICT_PIECE(error_time)}, kNoRefill);
+    // A start in the past names the start; an end in the past or not after the start, the end.
+    if (startSeconds <= now_)
+        return SaveMessage(namingRows({DICT_PIECE(error_time)}, startRows), kNoRefill);
+    if (endSeconds <= now_ || startSeconds >= endSeconds)
+        return SaveMessage(namingRows({DICT_PIECE(error_time)}, endRows), kNoRefill);
     s.startTime = startSeconds;
     s.endTime = endSeconds;
     return std::nullopt;
@@ -214,7 +234,7 @@ std::optional<SaveMessage> SaveValidator::checkLimit(const LimitCells& cells, co
         }
         const std::optional<int> time = CellTime::secondsOfDay(cells.time);
         if (!time)
-            return notATime(dictionary_, cells.time);
+            return notATime(dictionary_, cells.time, {cells.row, DICT_PIECE(MaxTime)});
         seconds = static_cast<std::uint32_t>(*time);
     } else {
         limit.code = measure::unsetLimitCode(temperatureKind(logger.alarm));
@@ -224,7 +244,7 @@ std::optional<SaveMessage> SaveValidator::checkLimit(const LimitCells& cells, co
 
     // A zero period (nothing read yet) cannot count a non-zero time; refuse it like a wrong time.
     if (period == 0 && seconds != 0)
-        return SaveMessage({DICT_PIECE(error_time)}, kRefill);
+        return SaveMessage(namingRows({DICT_PIECE(error_time)}, {cells.row, DICT_PIECE(MaxTime)}), kRefill);
     const std::uint32_t periods = seconds == 0 ? 0 : seconds / period;
     if (periods > kMaxLimitPeriods) {
         const std::uint64_t longest = std::uint64_t{kMaxLimitPeriods} * period;

@@ -1,5 +1,7 @@
 #include "core/reports/ReportSettingsStore.h"
 
+#include "core/text/UserFiles.h"
+
 #include "core/text/IniFile.h"
 
 #include <QDir>
@@ -49,7 +51,7 @@ ReportSettings ReportSettings::defaults()
 
 QString ReportSettingsStore::defaultPath()
 {
-    return QDir::current().filePath(QLatin1String(kFileName));
+    return userfiles::settingsFile(QLatin1String(kFileName));
 }
 
 ReportSettingsStore::Loaded ReportSettingsStore::load(const QString& path)

@@ -15,7 +15,7 @@ class ReportSettingsStore
 public:
     static constexpr const char* kFileName = "report.ini";
 
-    // report.ini in the current directory.
+    // report.ini in the user's configuration folder (see userfiles::settingsFile).
     static QString defaultPath();
 
     struct Loaded

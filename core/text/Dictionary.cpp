@@ -295,6 +295,23 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(archive_apply, "Применить"),
     ENTRY(archive_archived, "Загрузка помещена в архив (запись №%1)"),
     ENTRY(archive_settings_failed, "Не удалось сохранить настройки архива в файл %1."),
+    // What the program keeps for its user, questions before unsaved data is lost, named profiles.
+    ENTRY(recent_files, "Последние файлы"),
+    ENTRY(unsaved_data_question, "Загруженные данные не сохранены в файл и будут потеряны. Продолжить?"),
+    ENTRY(unsaved_data_note, "Загруженные данные не сохранены в файл и будут потеряны."),
+    ENTRY(erase_question, "Все накопленные данные будут удалены из прибора, запись будет остановлена. Хотите продолжить?"),
+    ENTRY(file_saved, "Сохранено: %1"),
+    ENTRY(save_profile_as, "Сохранить профиль как..."),
+    ENTRY(profile_name_prompt, "Имя профиля:"),
+    ENTRY(delete_profile, "Удалить профиль"),
+    ENTRY(delete_profile_question, "Удалить профиль «%1»?"),
+    ENTRY(choose_profile_first, "Сначала выберите профиль в строке «Выбор профиля»."),
+    ENTRY(profile_name_reserved, "Это имя нельзя дать профилю. Введите другое имя."),
+    ENTRY(profile_write_failed, "Профиль не сохранён: %1"),
+    ENTRY(settings_write_failed, "Настройки программы не сохранены: %1"),
+    ENTRY(language_menu, "Язык"),
+    ENTRY(profile_replace_question, "Профиль «%1» уже есть. Заменить его?"),
+    ENTRY(profile_delete_failed, "Профиль не удалён: %1"),
 });
 
 #undef ENTRY

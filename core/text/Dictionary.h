@@ -309,6 +309,23 @@ public:
     QString archive_apply;
     QString archive_archived;
     QString archive_settings_failed;
+    // Added: what the program keeps for its user, questions before unsaved data is lost, named profiles.
+    QString recent_files;
+    QString unsaved_data_question;
+    QString unsaved_data_note;
+    QString erase_question;
+    QString file_saved;
+    QString save_profile_as;
+    QString profile_name_prompt;
+    QString delete_profile;
+    QString delete_profile_question;
+    QString choose_profile_first;
+    QString profile_name_reserved;
+    QString profile_write_failed;
+    QString settings_write_failed;
+    QString language_menu;
+    QString profile_replace_question;
+    QString profile_delete_failed;
 
 private:
     TextRegistry registry_;

@@ -15,4 +15,11 @@ public:
     virtual void error(const QString& text) = 0;
     // Warning with Yes and No; true only for Yes.
     virtual bool confirm(const QString& text) = 0;
+    // A line of text typed by the user, starting as `initial`; empty when cancelled.
+    virtual QString askText(const QString& prompt, const QString& initial)
+    {
+        Q_UNUSED(prompt);
+        Q_UNUSED(initial);
+        return {};
+    }
 };

@@ -1,6 +1,7 @@
 #include "gui/app/QtFileDialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -13,7 +14,9 @@ QString runDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog
         dialog.setNameFilter(request.filter);
     if (!request.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.fileName.isEmpty())
+    if (QFileInfo(request.fileName).isDir())
+        dialog.setDirectory(request.fileName);
+    else if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted)
         return {};

@@ -1,6 +1,7 @@
 #include "gui/app/QtMessageBoxes.h"
 
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -35,4 +36,12 @@ bool QtMessageBoxes::confirm(const QString& text)
     // Every question asked is about something that cannot be undone: Enter and Escape answer No.
     return runBox(parent_, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
+}
+
+QString QtMessageBoxes::askText(const QString& prompt, const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, QGuiApplication::applicationDisplayName(), prompt,
+                                               QLineEdit::Normal, initial, &ok);
+    return ok ? text : QString();
 }

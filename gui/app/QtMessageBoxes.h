@@ -14,6 +14,7 @@ public:
     void warning(const QString& text) override;
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
+    QString askText(const QString& prompt, const QString& initial) override;
 
 private:
     QWidget* parent_;

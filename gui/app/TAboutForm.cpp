@@ -1,10 +1,8 @@
 #include "gui/app/TAboutForm.h"
 
+#include "gui/app/LanguageSwitch.h"
 #include "gui/app/MakerSite.h"
-#include "gui/app/QtTranslations.h"
 #include "gui/app/TMainForm.h"
-#include "gui/app/TOptionsForm.h"
-#include "gui/app/Translator.h"
 #include "ui_TAboutForm.h"
 
 #include <QCloseEvent>
@@ -93,6 +91,12 @@ TAboutForm::TAboutForm(TMainForm& mainForm, QWidget* parent)
     connect(ui_->butt_continue, &QPushButton::clicked, this, &TAboutForm::continueToMainWindow);
     connect(ui_->butt_exit, &QPushButton::clicked, this, &TAboutForm::exitProgram);
     connect(ui_->LinkLabel1, &QLabel::linkActivated, this, &TAboutForm::openMakerSite);
+
+    // The language chosen last time is offered first.
+    if (mainForm_.preferences().language() == QLatin1String(language::kEnglish)) {
+        ui_->LangEnglish->setChecked(true);
+        chooseLanguage();
+    }
 }
 
 TAboutForm::~TAboutForm() = default;
@@ -116,26 +120,12 @@ void TAboutForm::chooseLanguage()
 
 void TAboutForm::continueToMainWindow()
 {
-    // The language is chosen once per run: nothing switches back to Russian afterwards.
-    if (languageIndex() == 1) {
-        qttranslations::use(QLocale::English);
-        applyEnglishFile();
-        mainForm_.afterTranslation();
-    }
+    mainForm_.rememberLanguage(languageIndex() == 1);
+    // The windows are built in Russian.
+    if (languageIndex() == 1)
+        language::apply(mainForm_, true);
     mainForm_.show();
     hide();
-}
-
-void TAboutForm::applyEnglishFile()
-{
-    Translator translator;
-    const QString path = Translator::findEnglishFile();
-    // Without a readable file everything stays Russian, the instructions included.
-    if (path.isEmpty() || !translator.load(path))
-        return;
-    if (TOptionsForm* options = mainForm_.optionsForm())
-        options->clearInstructions();
-    translator.apply(mainForm_.appWindows(), mainForm_.dictionary());
 }
 
 void TAboutForm::exitProgram()

@@ -30,7 +30,6 @@ protected:
     void closeEvent(QCloseEvent* event) override; // FormClose
 
 private:
-    void applyEnglishFile();
 
     std::unique_ptr<Ui::TAboutForm> ui_;
     TMainForm& mainForm_;

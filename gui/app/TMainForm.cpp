@@ -3,22 +3,32 @@
 #include "core/files/InputFile.h"
 #include "gui/app/FrozenHeaderRow.h"
 #include "gui/app/GridLook.h"
+#include "gui/app/LanguageSwitch.h"
+#include "gui/app/Mnemonics.h"
 #include "gui/app/PickerFormats.h"
 #include "gui/app/ProgressDisplay.h"
 #include "gui/app/QtFileDialogs.h"
 #include "gui/app/QtMessageBoxes.h"
+#include "gui/app/RememberedFolders.h"
 #include "gui/app/TOptionsForm.h"
 #include "gui/calibration/TpUserForm.h"
 #include "ui_TMainForm.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -42,6 +52,15 @@ void setHeaderRow(QTableWidget* grid, const QStringList& texts)
         setCell(grid, 0, column, texts[column]);
 }
 
+// The one local .dvt file a drag carries; empty for anything else.
+QString droppedDataFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().first().isLocalFile())
+        return {};
+    const QString path = mime->urls().first().toLocalFile();
+    return QFileInfo(path).suffix().compare(QLatin1String("dvt"), Qt::CaseInsensitive) == 0 ? path : QString();
+}
+
 } // namespace
 
 TMainForm::TMainForm(const AppSettings& settings, QWidget* parent)
@@ -51,7 +70,8 @@ TMainForm::TMainForm(const AppSettings& settings, QWidget* parent)
       ownMessages_(std::make_unique<QtMessageBoxes>(this)),
       ownFileDialogs_(std::make_unique<QtFileDialogs>(this)),
       messages_(ownMessages_.get()),
-      fileDialogs_(ownFileDialogs_.get())
+      fileDialogs_(ownFileDialogs_.get()),
+      rememberedFolders_(std::make_unique<RememberedFolders>(preferences_, ownFileDialogs_.get()))
 {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("MainForm"));
@@ -91,8 +111,15 @@ TMainForm::TMainForm(const AppSettings& settings, QWidget* parent)
     connect(ui_->N6, &QAction::triggered, this, &TMainForm::toggleUserAdjustment);
     connect(ui_->N2, &QAction::triggered, this, &TMainForm::showOutputParameters);
     connect(ui_->m_exit, &QAction::triggered, this, &TMainForm::close);
+    setAcceptDrops(true);
+    buildRecentFilesMenu();
+    buildLanguageMenu();
+    baseTitle_ = windowTitle();
 
+    restoreGeometry(preferences_.windowGeometry());
     buildWindow();
+    languageMenu_->setTitle(dict_.language_menu);
+    setUpKeyboard();
     Timer1->start();
 }
 
@@ -112,6 +139,33 @@ void TMainForm::buildWindow()
     arrangeForSize();
 }
 
+void TMainForm::setUpKeyboard()
+{
+    mnemonics::assign(*ui_->MainMenu1);
+    // Items added by the pages, and texts set anew, get theirs when the menu opens.
+    for (QMenu* menu : {ui_->DataMenu, ui_->Settings, ui_->HelpMenu})
+        connect(menu, &QMenu::aboutToShow, menu, [menu] { mnemonics::assign(*menu); });
+    // Tab leaves the session list for the next control instead of walking its cells.
+    ui_->sessTable->setTabKeyNavigation(false);
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages wherever the focus is.
+    const auto turnPage = [this](int step) {
+        QTabWidget* pages = ui_->PageControl1;
+        for (int i = 1; i < pages->count(); ++i) {
+            const int index = (pages->currentIndex() + step * i + pages->count()) % pages->count();
+            if (pages->isTabVisible(index) && pages->isTabEnabled(index)) {
+                pages->setCurrentIndex(index);
+                return;
+            }
+        }
+    };
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    connect(next, &QShortcut::activated, this, [turnPage] { turnPage(1); });
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    connect(previous, &QShortcut::activated, this, [turnPage] { turnPage(-1); });
+    auto* previousAlt = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
+    connect(previousAlt, &QShortcut::activated, this, [turnPage] { turnPage(-1); });
+}
+
 void TMainForm::fitToScreen()
 {
     const QScreen* screen = this->screen();
@@ -122,6 +176,10 @@ void TMainForm::fitToScreen()
     const int bottom = desktop.y() + desktop.height();
     if (bottom < height())
         resize(width(), std::max(minimumHeight(), bottom - 30));
+    // A large scale factor makes the window wider than the screen too; below its minimum the
+    // content scrolls.
+    if (desktop.width() < frameGeometry().width())
+        resize(std::max(minimumWidth(), desktop.width() - (frameGeometry().width() - width())), height());
 }
 
 void TMainForm::fillFixedHeaders()
@@ -141,6 +199,12 @@ void TMainForm::setMessages(MessageSeam* messages)
 void TMainForm::setFileDialogs(FileDialogSeam* dialogs)
 {
     fileDialogs_ = dialogs ? dialogs : ownFileDialogs_.get();
+    rememberedFolders_->setDialogs(fileDialogs_);
+}
+
+FileDialogSeam& TMainForm::fileDialogs()
+{
+    return *rememberedFolders_;
 }
 
 void TMainForm::attachWindows(QWidget* aboutForm, TOptionsForm* optionsForm, TpUserForm* pUserForm)
@@ -171,7 +235,122 @@ void TMainForm::afterTranslation()
     // logger connected), report.ini and the per-model set-up are redone here by their pages, since
     // they copied dictionary texts when they were built.
     fillFixedHeaders();
+    // The translation gave the window its caption anew, without the file.
+    baseTitle_ = windowTitle();
+    updateTitle();
+    fillRecentFilesMenu();
+    languageMenu_->setTitle(dict_.language_menu);
+    mnemonics::assign(*ui_->MainMenu1);
     emit translationApplied();
+}
+
+bool TMainForm::confirmDataLoss()
+{
+    return !dataUnsaved_ || messages_->confirm(dict_.unsaved_data_question);
+}
+
+QString TMainForm::dataLossQuestion(const QString& question) const
+{
+    return dataUnsaved_ ? dict_.unsaved_data_note + QLatin1Char('\n') + question : question;
+}
+
+void TMainForm::setOpenFile(const QString& path)
+{
+    openFile_ = path;
+    updateTitle();
+}
+
+void TMainForm::updateTitle()
+{
+    setWindowTitle(openFile_.isEmpty() ? baseTitle_
+                                       : QStringLiteral("%1 \u2014 %2").arg(QFileInfo(openFile_).fileName(), baseTitle_));
+    setWindowFilePath(openFile_);
+}
+
+void TMainForm::showSaved(const QString& path)
+{
+    showProgress(0, 0, 0, dict_.file_saved.arg(QDir::toNativeSeparators(QFileInfo(path).fileName())));
+}
+
+void TMainForm::buildRecentFilesMenu()
+{
+    recentFiles_ = new QMenu(ui_->DataMenu);
+    recentFiles_->setObjectName(QStringLiteral("m_recent"));
+    ui_->DataMenu->insertMenu(ui_->N123->menuAction(), recentFiles_);
+    // Offered exactly when "Открыть файл" is.
+    connect(ui_->m_openfile, &QAction::enabledChanged, recentFiles_->menuAction(), [this](bool enabled) {
+        recentFiles_->menuAction()->setEnabled(enabled && !recentFiles_->isEmpty());
+    });
+    fillRecentFilesMenu();
+}
+
+void TMainForm::fillRecentFilesMenu()
+{
+    recentFiles_->setTitle(dict_.recent_files);
+    recentFiles_->clear();
+    const QStringList files = preferences_.recentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        // The digit is the item's mnemonic; an ampersand of the path must not become one.
+        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QDir::toNativeSeparators(files[i]).replace(QLatin1Char('&'), QLatin1String("&&")));
+        const QString file = files[i];
+        connect(recentFiles_->addAction(text), &QAction::triggered, this, [this, file] { emit openFileRequested(file); });
+    }
+    recentFiles_->menuAction()->setEnabled(!files.isEmpty() && ui_->m_openfile->isEnabled());
+}
+
+void TMainForm::buildLanguageMenu()
+{
+    languageMenu_ = new QMenu(ui_->Settings);
+    languageMenu_->setObjectName(QStringLiteral("m_language"));
+    ui_->Settings->addMenu(languageMenu_);
+    // Each language names itself, so either can be found whatever the current one is.
+    auto* group = new QActionGroup(languageMenu_);
+    russian_ = languageMenu_->addAction(QStringLiteral("&Русский"));
+    russian_->setObjectName(QStringLiteral("m_russian"));
+    english_ = languageMenu_->addAction(QStringLiteral("&English"));
+    english_->setObjectName(QStringLiteral("m_english"));
+    for (QAction* action : {russian_, english_}) {
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+    russian_->setChecked(true);
+    connect(russian_, &QAction::triggered, this, [this] { switchLanguage(false); });
+    connect(english_, &QAction::triggered, this, [this] { switchLanguage(true); });
+}
+
+void TMainForm::switchLanguage(bool english)
+{
+    language::apply(*this, english);
+    rememberLanguage(english);
+}
+
+void TMainForm::rememberLanguage(bool english)
+{
+    (english ? english_ : russian_)->setChecked(true);
+    QString error;
+    reportPreferencesProblem(
+        preferences_.setLanguage(QLatin1String(english ? language::kEnglish : language::kRussian), &error), error);
+}
+
+void TMainForm::addRecentFile(const QString& path)
+{
+    QString error;
+    reportPreferencesProblem(preferences_.addRecentFile(QFileInfo(path).absoluteFilePath(), &error), error);
+    fillRecentFilesMenu();
+}
+
+void TMainForm::removeRecentFile(const QString& path)
+{
+    QString error;
+    reportPreferencesProblem(preferences_.removeRecentFile(path, &error), error);
+    fillRecentFilesMenu();
+}
+
+void TMainForm::reportPreferencesProblem(bool written, const QString& error)
+{
+    if (!written)
+        showProgress(0, 0, 0, dict_.settings_write_failed.arg(error));
 }
 
 bool TMainForm::factoryMarkerPresent()
@@ -237,9 +416,32 @@ void TMainForm::showOutputParameters()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (!confirmDataLoss()) {
+        event->ignore();
+        return;
+    }
+    // Nobody is left to read a message once the window is gone: a failed write costs only the size.
+    if (isVisible())
+        preferences_.setWindowGeometry(saveGeometry());
     // Closing the main window ends the program, whichever other windows are open.
     event->accept();
     QCoreApplication::quit();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    // The same rule as "Открыть файл": not while a logger is connected or busy.
+    if (ui_->m_openfile->isEnabled() && !droppedDataFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedDataFile(event->mimeData());
+    if (path.isEmpty() || !ui_->m_openfile->isEnabled())
+        return;
+    event->acceptProposedAction();
+    emit openFileRequested(path);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)

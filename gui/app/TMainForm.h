@@ -1,6 +1,7 @@
 #pragma once
 // The main window: top bar, the five tab pages and the main menu. It owns the program's texts
 // (the dictionary) and knows the other three windows, which start-up creates after it.
+#include "core/config/UserPreferences.h"
 #include "core/text/Dictionary.h"
 #include "gui/app/AppSettings.h"
 
@@ -14,6 +15,8 @@ class TMainForm;
 class FileDialogSeam;
 class MessageSeam;
 class ProgressDisplay;
+class QMenu;
+class RememberedFolders;
 class QTimer;
 class TOptionsForm;
 class TpUserForm;
@@ -39,7 +42,8 @@ public:
     // Seams to the user; the defaults show real boxes and dialogs. Tests hand in scripted ones
     // (not owned; nullptr restores the default).
     MessageSeam& messages() { return *messages_; }
-    FileDialogSeam& fileDialogs() { return *fileDialogs_; }
+    // Every file dialog starts in the folder its kind was last left in.
+    FileDialogSeam& fileDialogs();
     void setMessages(MessageSeam* messages);
     void setFileDialogs(FileDialogSeam* dialogs);
 
@@ -77,18 +81,51 @@ public slots:
     void toggleUserAdjustment(); // "Юстировка": the user adjustment table
     void showOutputParameters(); // "Вых. параметры": the output-parameters window
 
+    // What the user's configuration folder keeps for this user (language, window, folders, files).
+    const UserPreferences& preferences() const { return preferences_; }
+    RememberedFolders& rememberedFolders() { return *rememberedFolders_; }
+
+    // Data held that is neither saved to a file nor archived: what a question guards.
+    bool dataUnsaved() const { return dataUnsaved_; }
+    void setDataUnsaved(bool unsaved) { dataUnsaved_ = unsaved; }
+    // True to go on: nothing unsaved is held, or the user answered Yes to losing it.
+    bool confirmDataLoss();
+    // `question` with a note in front of it when unsaved data would go too.
+    QString dataLossQuestion(const QString& question) const;
+    // The file whose content is held, shown in the title; empty for none.
+    void setOpenFile(const QString& path);
+    const QString& openFile() const { return openFile_; }
+    // A data file was opened or written: the recent files list takes it first.
+    void addRecentFile(const QString& path);
+    void removeRecentFile(const QString& path);
+    // "Сохранено" with the file's name in the status text.
+    void showSaved(const QString& path);
+    // Keeps the language for the next start and ticks it in the "Язык" menu.
+    void rememberLanguage(bool english);
+
 signals:
     // Emitted by afterTranslation: pages that copied dictionary texts rebuild themselves.
     void translationApplied();
+    // A data file chosen from the recent files or dropped onto the window.
+    void openFileRequested(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildWindow();
     void fitToScreen();
     void fillFixedHeaders();
+    void setUpKeyboard();
+    void buildRecentFilesMenu();
+    void buildLanguageMenu();
+    void switchLanguage(bool english);
+    void fillRecentFilesMenu();
+    void updateTitle();
+    void reportPreferencesProblem(bool written, const QString& error);
 
     std::unique_ptr<Ui::TMainForm> ui_;
     AppSettings settings_;
@@ -105,4 +142,15 @@ private:
     TOptionsForm* optionsForm_ = nullptr;
     TpUserForm* pUserForm_ = nullptr;
     QString pressureSymbol_ = QStringLiteral("P");
+
+    UserPreferences preferences_;
+    std::unique_ptr<RememberedFolders> rememberedFolders_;
+    QMenu* recentFiles_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    QAction* russian_ = nullptr;
+    QAction* english_ = nullptr;
+    bool dataUnsaved_ = false;
+    QString openFile_;
+    // The window's caption without the file (it follows the language).
+    QString baseTitle_;
 };

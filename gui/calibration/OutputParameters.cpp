@@ -7,6 +7,7 @@
 #include "core/device/AdjustmentLayout.h"
 #include "core/device/Dorvat.h"
 #include "core/device/ModelCode.h"
+#include "core/reports/ReportSettingsStore.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/TMainForm.h"
 #include "gui/calibration/CalibrationLink.h"
@@ -41,7 +42,7 @@ OutputParameters::OutputParameters(TMainForm& window, TpUserForm& form, Calibrat
 
 QString OutputParameters::reportIniPath()
 {
-    return QDir::current().filePath(QStringLiteral("report.ini"));
+    return reports::ReportSettingsStore::defaultPath();
 }
 
 bool OutputParameters::eventFilter(QObject* watched, QEvent* event)

@@ -19,7 +19,7 @@ public:
     // After a save or reset: the user adjustment grid is rebuilt here (set by the wiring).
     std::function<void()> rebuildUserTable;
 
-    // report.ini of the current directory.
+    // The user's report.ini.
     static QString reportIniPath();
 
 public slots:

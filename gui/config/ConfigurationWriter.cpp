@@ -75,7 +75,7 @@ void ConfigurationWriter::saveConfiguration()
     const DeviceActivity::Operation operation(activity_);
     if (!operation)
         return;
-    if (!messages.confirm(d_.alldata_del)) {
+    if (!messages.confirm(hooks_.dataLossQuestion ? hooks_.dataLossQuestion(d_.alldata_del) : d_.alldata_del)) {
         // The logger's own values replace the ones stored above.
         reread();
         return;

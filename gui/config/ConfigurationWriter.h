@@ -28,6 +28,8 @@ public:
         std::function<void()> clearViews;        // the session table and charts of the old data
         std::function<void()> dropConnection;    // the monitor searches and reconnects
         std::function<void(const QString&)> showLogTime;
+        // The question with a note in front when unsaved data would be lost too; unset: as is.
+        std::function<QString(const QString&)> dataLossQuestion;
     };
 
     ConfigurationWriter(Dorvat& dorvat, DeviceActivity& activity, const Dictionary& dictionary,

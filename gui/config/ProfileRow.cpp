@@ -1,10 +1,13 @@
 #include "gui/config/ProfileRow.h"
 
 #include "core/config/ChoiceTexts.h"
+#include "core/text/MessageSeam.h"
 #include "gui/config/LoggerLimits.h"
 #include "gui/config/SettingsGrid.h"
 
+#include <QRegularExpression>
 #include <QTableWidget>
+#include <algorithm>
 #include <QWidget>
 
 const QString& ProfileRow::listHeading()
@@ -60,4 +63,59 @@ void ProfileRow::loadProfile(const QString& section)
     if (focusTarget_)
         focusTarget_->setFocus();
     grid_.table().viewport()->update();
+}
+
+bool ProfileRow::isReservedName(const QString& name)
+{
+    // Section names of the INI file cannot hold brackets or line ends.
+    static const QRegularExpression unusable(QStringLiteral("[\\[\\]\\r\\n]"));
+    return name.isEmpty() || name.contains(unusable) || name == listHeading()
+           || name.compare(QLatin1String(kNoProfile), Qt::CaseInsensitive) == 0
+           || name.compare(QLatin1String(ProfileStore::kLastProfile), Qt::CaseInsensitive) == 0;
+}
+
+bool ProfileRow::saveProfileAs(MessageSeam& messages)
+{
+    const QString initial = currentProfileName_ == QLatin1String(kNoProfile) ? QString() : currentProfileName_;
+    const QString name = messages.askText(d_.profile_name_prompt, initial).trimmed();
+    if (name.isEmpty())
+        return false;
+    if (isReservedName(name)) {
+        messages.warning(d_.profile_name_reserved);
+        return false;
+    }
+    listProfiles();
+    const bool exists = std::any_of(profileNames_.cbegin(), profileNames_.cend(), [&](const QString& known) {
+        return known.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (exists && !messages.confirm(d_.profile_replace_question.arg(name)))
+        return false;
+    grid_.commitOpenEditor();
+    QString error;
+    if (!store_.saveProfile(name, grid_.profileCells(), ChoiceTexts::of(d_), &error)) {
+        messages.error(d_.profile_write_failed.arg(error));
+        return false;
+    }
+    listProfiles();
+    currentProfileName_ = name;
+    return true;
+}
+
+bool ProfileRow::deleteChosenProfile(MessageSeam& messages)
+{
+    const QString name = currentProfileName_;
+    if (name.isEmpty() || name == QLatin1String(kNoProfile)) {
+        messages.information(d_.choose_profile_first);
+        return false;
+    }
+    if (!messages.confirm(d_.delete_profile_question.arg(name)))
+        return false;
+    QString error;
+    if (!store_.deleteProfile(name, &error)) {
+        messages.error(d_.profile_delete_failed.arg(error));
+        return false;
+    }
+    listProfiles();
+    currentProfileName_ = QString::fromLatin1(kNoProfile);
+    return true;
 }

@@ -9,6 +9,7 @@
 
 class Dictionary;
 class Dorvat;
+class MessageSeam;
 class QWidget;
 class SettingsGrid;
 
@@ -34,6 +35,14 @@ public:
     void saveLastProfile();
     // Copies a profile into the table; the logger is changed only by a later Save.
     void loadProfile(const QString& section);
+
+    // "Сохранить профиль как...": asks a name and stores the table under it (asking before an
+    // existing profile is replaced). True when stored.
+    bool saveProfileAs(MessageSeam& messages);
+    // "Удалить профиль": the profile chosen in the list, after a question. True when deleted.
+    bool deleteChosenProfile(MessageSeam& messages);
+    // Names the user cannot give: the list's heading and the two the program itself uses.
+    static bool isReservedName(const QString& name);
 
 private:
     SettingsGrid& grid_;

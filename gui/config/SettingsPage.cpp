@@ -9,6 +9,7 @@
 #include "gui/config/ConfigurationWriter.h"
 #include "gui/config/LimitFilters.h"
 #include "gui/config/LoggerLimits.h"
+#include "gui/config/ProfileMenu.h"
 #include "gui/config/ProfileRow.h"
 #include "gui/config/SettingsCellDelegate.h"
 #include "gui/config/SettingsFiller.h"
@@ -67,6 +68,7 @@ SettingsPage::SettingsPage(TMainForm& window, Dorvat& dorvat, DeviceActivity& ac
                                                *filters_, focusTarget_);
     filler_->limitFiltersApplied = [this] { emit limitFiltersApplied(); };
     profiles_ = std::make_unique<ProfileRow>(*grid_, window_.dictionary(), dorvat_, focusTarget_);
+    profileMenu_ = new ProfileMenu(window_, dorvat_, *profiles_, this);
 
     ConfigurationWriter::Hooks hooks;
     hooks.messages = [this]() -> MessageSeam& { return window_.messages(); };
@@ -80,6 +82,7 @@ SettingsPage::SettingsPage(TMainForm& window, Dorvat& dorvat, DeviceActivity& ac
         if (dropConnection)
             dropConnection();
     };
+    hooks.dataLossQuestion = [this](const QString& question) { return window_.dataLossQuestion(question); };
     hooks.showLogTime = [this](const QString& text) {
         if (logTime_)
             logTime_->setText(text);
@@ -162,6 +165,7 @@ void SettingsPage::fillSettingsTables()
 
 void SettingsPage::retranslate()
 {
+    profileMenu_->retranslate();
     registerSettingsRows();
     layoutSettingsTables();
     if (dorvat_.connected)
@@ -212,6 +216,9 @@ void SettingsPage::applyListChoice(const QString& key, int item, const QString& 
     const Dictionary& d = window_.dictionary();
     if (key == QLatin1String("chprof")) {
         profiles_->choose(item, text);
+        // A named profile comes into the table the way the copy button brings "last_profile".
+        if (item > 0 && dorvat_.connected)
+            profiles_->loadProfile(text);
     } else if (key == QLatin1String("ts") && item == 0) {
         if (dorvat_.delayVariant)
             grid_->hideRow(QStringLiteral("stdelay"));

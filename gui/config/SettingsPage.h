@@ -18,6 +18,7 @@ class ProfileRow;
 class QLabel;
 class QTableWidget;
 class QWidget;
+class ProfileMenu;
 class SettingsCellDelegate;
 class SettingsFiller;
 class SettingsGrid;
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<LimitFilters> filters_;
     std::unique_ptr<SettingsFiller> filler_;
     std::unique_ptr<ProfileRow> profiles_;
+    ProfileMenu* profileMenu_ = nullptr;
     std::unique_ptr<ConfigurationWriter> writer_;
     int startTypeChoice_ = 0;
 };

@@ -7,12 +7,14 @@
 #include "core/measure/SessionStore.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/FileDialogSeam.h"
+#include "gui/app/RememberedFolders.h"
 #include "gui/app/TMainForm.h"
 #include "gui/monitor/ConnectionMonitor.h"
 #include "gui/monitor/DeviceActivity.h"
 #include "gui/monitor/MainFormUi.h"
 #include "gui/monitor/SessionSummaryTable.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -52,18 +54,36 @@ bool DataFileActions::saveDataFile()
         messages.error(problemText(problem));
         return false;
     }
+    window_.setDataUnsaved(false);
+    window_.setOpenFile(path);
+    window_.addRecentFile(path);
+    window_.showSaved(path);
     return true;
 }
 
 bool DataFileActions::openDataFile()
 {
     // Opening is offered only while no logger is connected; its identity would be replaced.
-    if (activity_.busy() || dorvat_.connected)
+    if (activity_.busy() || dorvat_.connected || !window_.confirmDataLoss())
         return false;
     const QString path = window_.fileDialogs().openFileName(dialogRequest(window_.ui()->m_openfile->text()));
     if (path.isEmpty())
         return false;
     return openDataFileAt(path);
+}
+
+bool DataFileActions::openChosenFile(const QString& path)
+{
+    if (activity_.busy() || dorvat_.connected || path.isEmpty() || !window_.confirmDataLoss())
+        return false;
+    if (openDataFileAt(path)) {
+        window_.rememberedFolders().rememberFolderOf(path, QLatin1String(kSuffix));
+        return true;
+    }
+    // A recent file moved or deleted since: the error said so, and the list forgets it.
+    if (!QFileInfo::exists(path))
+        window_.removeRecentFile(path);
+    return false;
 }
 
 bool DataFileActions::openDataFileAt(const QString& path)
@@ -100,6 +120,9 @@ bool DataFileActions::openImage(const std::optional<DataFileImage>& image, const
     }
     monitor_.identityReplaced();
     summary_.fillSessionSummary(dorvat_, store_);
+    window_.setDataUnsaved(false);
+    window_.setOpenFile(path);
+    window_.addRecentFile(path);
     emit fileOpened();
     return true;
 }

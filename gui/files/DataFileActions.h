@@ -35,6 +35,9 @@ public:
     bool openDataFileAt(const QString& path);
     // Opens a data file's bytes kept elsewhere (an archive entry) exactly as a file is opened.
     bool openDataFileBytes(const QByteArray& bytes);
+    // Opens a file chosen without the dialog (a recent file, a dropped one) under the rules of the
+    // open handler: refused while a logger is connected, asked first when unsaved data is held.
+    bool openChosenFile(const QString& path);
 
 signals:
     // A file's sessions are held and the session list shows them: the data table, the charts and

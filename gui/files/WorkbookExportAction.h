@@ -18,8 +18,6 @@ class WorkbookExportAction : public QObject
     Q_OBJECT
 public:
     static constexpr const char* kSuffix = "xlsx";
-    // The report settings with the workbook's title texts, in the current directory.
-    static constexpr const char* kReportIni = "report.ini";
 
     WorkbookExportAction(Dorvat& dorvat, SessionStore& store, TMainForm& window, DeviceActivity& activity,
                          CancelControl& cancel, QObject* parent = nullptr);

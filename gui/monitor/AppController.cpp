@@ -71,6 +71,16 @@ AppController::AppController(TMainForm& window, Backend backend, const QString& 
     connect(download_.get(), &DownloadAction::sessionsDownloaded, online_.get(), &OnlineMode::restartRows);
     connect(monitor_.get(), &ConnectionMonitor::onlineTick, online_.get(), &OnlineMode::sampleIfDue);
     connect(files_.get(), &DataFileActions::fileOpened, this, &AppController::sessionsLoaded);
+    // What a download brings is held nowhere else until saved; what is cleared is gone anyway.
+    connect(download_.get(), &DownloadAction::sessionsDownloaded, this, [this] {
+        window_.setDataUnsaved(true);
+        window_.setOpenFile({});
+    });
+    connect(monitor_.get(), &ConnectionMonitor::dataCleared, this, [this] {
+        window_.setDataUnsaved(false);
+        window_.setOpenFile({});
+    });
+    connect(&window_, &TMainForm::openFileRequested, files_.get(), &DataFileActions::openChosenFile);
     connect(activity_.get(), &DeviceActivity::operationChanged, this, &AppController::operationChanged);
     wireViews();
     wireTimer();

@@ -20,7 +20,7 @@ measure::DownloadResult DownloadAction::downloadSessions()
         return measure::DownloadResult::NotConnected;
     // The views rebuild inside the operation too: their progress lets events through.
     const DeviceActivity::Operation operation(activity_);
-    if (!operation)
+    if (!operation || !window_.confirmDataLoss())
         return measure::DownloadResult::NotConnected;
     measure::DownloadResult result;
     {

@@ -20,7 +20,8 @@ Dorvat::EraseResult EraseAction::eraseLoggerMemory()
     if (!operation)
         return Dorvat::EraseResult::Declined;
     const SessionTableSnapshot held(dorvat_);
-    const Dorvat::EraseResult result = dorvat_.eraseLogger(window_.messages(), window_.dictionary().alldata_del);
+    const Dorvat::EraseResult result = dorvat_.eraseLogger(window_.messages(),
+                                                           window_.dataLossQuestion(window_.dictionary().erase_question));
     switch (result) {
     case Dorvat::EraseResult::Erased:
         monitor_.clearHeldSessions();

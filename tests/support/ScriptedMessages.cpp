@@ -27,6 +27,17 @@ bool ScriptedMessages::confirm(const QString& text)
     return answer;
 }
 
+QString ScriptedMessages::askText(const QString& prompt, const QString& initial)
+{
+    Q_UNUSED(initial);
+    shown.append({Kind::AskText, prompt});
+    if (textAnswers.empty())
+        return {};
+    const QString answer = textAnswers.front();
+    textAnswers.pop_front();
+    return answer;
+}
+
 QStringList ScriptedMessages::texts() const
 {
     QStringList result;

@@ -9,7 +9,7 @@
 class ScriptedMessages : public MessageSeam
 {
 public:
-    enum class Kind { Information, Warning, Error, Confirm };
+    enum class Kind { Information, Warning, Error, Confirm, AskText };
     struct Shown
     {
         Kind kind;
@@ -21,8 +21,11 @@ public:
     void error(const QString& text) override;
     // The next scripted answer, or `defaultAnswer` when the script is used up.
     bool confirm(const QString& text) override;
+    // The next scripted text, or an empty one (a cancelled question) when the script is used up.
+    QString askText(const QString& prompt, const QString& initial) override;
 
     std::deque<bool> answers;
+    std::deque<QString> textAnswers;
     bool defaultAnswer = false;
     QList<Shown> shown;
 

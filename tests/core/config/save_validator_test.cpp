@@ -51,6 +51,10 @@ void highLimit(Input& in, const char* t, const char* time, const char* h = "")
 }
 
 const QString kWrongTime = QStringLiteral("Неверно задано время");
+// Every time message names the rows it is about.
+const QString kWrongStart = kWrongTime + QStringLiteral(" (Дата старта, Время старта)");
+const QString kWrongEnd = kWrongTime + QStringLiteral(" (Дата окончания, Время окончания)");
+const QString kHighLimitTime = QStringLiteral(" (Верхняя граница, Макс. допустимое время)");
 const QString kWrongT = QStringLiteral("Неверно задана температура.Примеры формата: <23,56>,<23,5>,<23>");
 const QString kDelayError =
     QStringLiteral("Ошибка! Поле <Задержка старта> может принимать только целочисленные значения от 0 до 60.");
@@ -86,7 +90,7 @@ TEST(SaveValidator, RefusesInOrderWithExactMessages)
     };
     const Case cases[] = {
         {"valid", [](Input&, Logger&) {}, {}, false},
-        {"period zero", period("0:00:00", 1600000000u), kWrongTime, true},
+        {"period zero", period("0:00:00", 1600000000u), kWrongTime + QStringLiteral(" (Период записи)"), true},
         {"old logger 18:00:00", period("18:00:00", 1500000000u), {}, false},
         {"old logger 18:00:01", period("18:00:01", 1500000000u),
          QStringLiteral("Период не может быть больше 18ч"), true},
@@ -94,21 +98,23 @@ TEST(SaveValidator, RefusesInOrderWithExactMessages)
          QStringLiteral("Период не может быть больше 18ч"), true},
         {"new logger 23:59:59", period("23:59:59", 1530403201u), {}, false},
         {"period not a time", period("25:00:00", 1600000000u),
-         QStringLiteral("«25:00:00» — неверное значение времени"), false},
+         QStringLiteral("«25:00:00» — неверное значение времени (Период записи)"), false},
         {"record type", [](Input& in, Logger&) { in.cells.tw = QStringLiteral("Cyclic"); },
          QStringLiteral("Неверно задан тип записи"), false},
         {"start type", [](Input& in, Logger&) { in.cells.ts = QStringLiteral("bogus"); },
          QStringLiteral("Неверно задан тип старта"), false},
         {"start in the past",
-         [](Input& in, Logger&) { byTime(in, "01.06.2025", "11:59:59", "02.06.2025", "12:00:00"); }, kWrongTime, false},
+         [](Input& in, Logger&) { byTime(in, "01.06.2025", "11:59:59", "02.06.2025", "12:00:00"); }, kWrongStart, false},
         {"start now", [](Input& in, Logger&) { byTime(in, "01.06.2025", "12:00:00", "02.06.2025", "12:00:00"); },
-         kWrongTime, false},
+         kWrongStart, false},
         {"end in the past",
-         [](Input& in, Logger&) { byTime(in, "02.06.2025", "12:00:00", "01.06.2025", "11:00:00"); }, kWrongTime, false},
+         [](Input& in, Logger&) { byTime(in, "02.06.2025", "12:00:00", "01.06.2025", "11:00:00"); }, kWrongEnd, false},
         {"start equals end",
-         [](Input& in, Logger&) { byTime(in, "02.06.2025", "12:00:00", "02.06.2025", "12:00:00"); }, kWrongTime, false},
+         [](Input& in, Logger&) { byTime(in, "02.06.2025", "12:00:00", "02.06.2025", "12:00:00"); }, kWrongEnd, false},
         {"date not a date", [](Input& in, Logger&) { byTime(in, "32.13.2025", "12:00:00", "02.06.2025", "13:00"); },
-         kWrongTime, false},
+         kWrongStart, false},
+        {"end date not a date", [](Input& in, Logger&) { byTime(in, "02.06.2025", "12:00:00", "", "13:00"); },
+         kWrongEnd, false},
         {"schedule accepted",
          [](Input& in, Logger&) { byTime(in, "01.06.2025", "12:00:01", "02.06.2025", "13:00"); }, {}, false},
         {"T limit too high", [](Input& in, Logger& l) { l.alarm = AlarmKind::T; highLimit(in, "85", "0:10:00"); },
@@ -132,7 +138,7 @@ TEST(SaveValidator, RefusesInOrderWithExactMessages)
          [](Input& in, Logger& l) { l.alarm = AlarmKind::RHT; highLimit(in, "25", "0:10:00", "x"); },
          QStringLiteral("Неверно задана влажность.Примеры формата: <23,56>,<23,5>,<23>"), true},
         {"limit time not a time", [](Input& in, Logger& l) { l.alarm = AlarmKind::T; highLimit(in, "20", "later"); },
-         QStringLiteral("«later» — неверное значение времени"), false},
+         QStringLiteral("«later» — неверное значение времени") + kHighLimitTime, false},
         {"64801 periods",
          [](Input& in, Logger& l) {
              l.alarm = AlarmKind::T;
@@ -149,7 +155,7 @@ TEST(SaveValidator, RefusesInOrderWithExactMessages)
              in.cells.pr.clear();
              highLimit(in, "20", "0:01:00");
          },
-         kWrongTime, true},
+         kWrongTime + kHighLimitTime, true},
         {"delay 61", delay("61"), kDelayError, true},
         {"delay -1", delay("-1"), kDelayError, true},
         {"delay 2.5", delay("2.5"), kDelayError, true},

@@ -141,7 +141,7 @@ TEST(MainForm, ExitItemOfTheDataMenuClosesTheWindow)
     auto* exit = form.findChild<QAction*>(QStringLiteral("m_exit"));
     auto* data = form.findChild<QMenu*>(QStringLiteral("DataMenu"));
     ASSERT_TRUE(exit && data);
-    EXPECT_EQ(exit->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(exit->text(), QStringLiteral("&Выход")); // with its Alt+letter
     EXPECT_EQ(exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_TRUE(data->actions().contains(exit));
     EXPECT_TRUE(exit->isEnabled());

@@ -14,7 +14,7 @@ namespace {
 const QString kSaved2 = QStringLiteral(
     "Настройки успешно сохранены. Для наблюдения изменений требуется повторная загрузка данных с регистратора.");
 
-// The symbol a freshly started program takes from report.ini in the current directory.
+// The symbol a freshly started program takes from the user's report.ini.
 QString symbolAfterRestart(const QString& lockDirectory)
 {
     TMainForm window{AppSettings{}};

@@ -186,7 +186,7 @@ TEST(ConfigurationSave, YesWritesExactlyTheEditedConfigurationAndReconnects)
         EXPECT_EQ(f.viewClears, 1);
         EXPECT_FALSE(f.dorvat.connected);
         EXPECT_EQ(f.form.findChild<QLabel*>("LogTime")->text(), "Переподключение");
-        EXPECT_TRUE(QFile::exists("profiles.ini"));
+        EXPECT_TRUE(QFile::exists(CurrentDirectory::settingsPath("profiles.ini")));
 
         // The monitor finds the logger again and shows what it now holds.
         const QString name = f.text("nm");
@@ -224,7 +224,7 @@ TEST(ConfigurationSave, NoLeavesTheLoggerUntouchedAndShowsItsValues)
     EXPECT_EQ(f.text("pr"), cellformat::timeOfDay(10));
     EXPECT_EQ(f.dorvat.period, 10u);
     EXPECT_TRUE(f.dorvat.connected);
-    EXPECT_FALSE(QFile::exists("profiles.ini"));
+    EXPECT_FALSE(QFile::exists(CurrentDirectory::settingsPath("profiles.ini")));
 }
 
 TEST(ConfigurationSave, RefusedValuesEndSaveBeforeAnythingIsSent)
@@ -262,7 +262,7 @@ TEST(ConfigurationSave, RefusedValuesEndSaveBeforeAnythingIsSent)
              f.setText("tend", cellformat::date(QDate(2024, 1, 20)));
              f.setText("ttend", cellformat::timeOfDay(0));
          },
-         "Неверно задано время", false},
+         "Неверно задано время (Дата старта, Время старта)", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

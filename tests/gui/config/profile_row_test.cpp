@@ -51,13 +51,13 @@ TEST(ProfileRow, ProfileWrittenInEnglishLoadsInRussian)
         f.clickButton("save");
         ASSERT_EQ(f.messages.texts().size(), 2) << f.messages.texts().join('|').toStdString();
 
-        IniFile ini("profiles.ini");
+        IniFile ini(CurrentDirectory::settingsPath("profiles.ini"));
         ASSERT_EQ(ini.load(), IniFile::LoadResult::Loaded);
         EXPECT_EQ(ini.readString("last_profile", "tw"), "tw_cycl");
         EXPECT_EQ(ini.readString("last_profile", "ts"), "ts_time");
         EXPECT_EQ(ini.readString("last_profile", "lhi"), "1");
         EXPECT_EQ(ini.readString("last_profile", "thi"), "21,5");
-        QFile file("profiles.ini");
+        QFile file(CurrentDirectory::settingsPath("profiles.ini"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         written = file.readAll();
         nameCell = f.text("nm");
@@ -90,7 +90,7 @@ TEST(ProfileRow, ProfileWrittenInEnglishLoadsInRussian)
     EXPECT_EQ(f.page->startTypeChoice(), 1);
 }
 
-TEST(ProfileRow, ListOffersTheSectionsAndChoosingOnlyRemembersTheName)
+TEST(ProfileRow, ListOffersTheSectionsAndChoosingANameLoadsIt)
 {
     SettingsFixture f(SettingsFixture::makeLogger(alarmT()));
     ASSERT_TRUE(f.connect());
@@ -103,12 +103,14 @@ TEST(ProfileRow, ListOffersTheSectionsAndChoosingOnlyRemembersTheName)
     }
     EXPECT_EQ(edit.listItems("chprof"), QStringList({ProfileRow::listHeading(), "Склад", "last_profile"}));
 
+    // The heading chooses no profile and changes nothing; a name loads its profile.
     const ProfileCells before = f.grid().profileCells();
-    ASSERT_TRUE(edit.choose("chprof", "Склад"));
-    EXPECT_EQ(f.page->profiles().currentProfileName(), "Склад");
     ASSERT_TRUE(edit.choose("chprof", ProfileRow::listHeading()));
     EXPECT_EQ(f.page->profiles().currentProfileName(), "null");
     EXPECT_EQ(f.grid().profileCells(), before);
+    ASSERT_TRUE(edit.choose("chprof", "Склад"));
+    EXPECT_EQ(f.page->profiles().currentProfileName(), "Склад");
+    EXPECT_EQ(f.text("nm"), "A");
 
     // A section with the name alone: defaults for the rest, schedule hidden (start by button).
     f.clickButton("chprof");
@@ -121,4 +123,62 @@ TEST(ProfileRow, ListOffersTheSectionsAndChoosingOnlyRemembersTheName)
     EXPECT_TRUE(f.hidden("tbeg"));
     EXPECT_TRUE(f.hidden("thi"));
     EXPECT_FALSE(f.hidden("lhi"));
+}
+
+TEST(ProfileRow, SaveAsKeepsTheTableUnderANameAndAsksBeforeReplacingOrDeleting)
+{
+    SettingsFixture f(SettingsFixture::makeLogger(alarmT()));
+    ASSERT_TRUE(f.connect());
+    ProfileRow& profiles = f.page->profiles();
+    const Dictionary& d = f.form.dictionary();
+    const auto section = [](const char* name) {
+        IniFile ini(CurrentDirectory::settingsPath("profiles.ini"));
+        ini.load();
+        return ini.hasSection(QString::fromUtf8(name)) ? ini.readString(QString::fromUtf8(name), "nm") : QString();
+    };
+
+    f.setText("nm", "Морозильник");
+    f.messages.textAnswers = {QStringLiteral("  Зима ")};
+    ASSERT_TRUE(profiles.saveProfileAs(f.messages));
+    EXPECT_EQ(section("Зима"), "Морозильник");
+    EXPECT_TRUE(section("last_profile").isEmpty()) << "only a confirmed Save keeps last_profile";
+    EXPECT_EQ(profiles.currentProfileName(), "Зима");
+
+    // Names the program uses itself, or the file cannot hold, are refused; a cancel says nothing.
+    for (const char* name : {"last_profile", "Last_Profile", "null", "Выбор профиля", "a]b", "[x"}) {
+        SCOPED_TRACE(name);
+        f.messages.shown.clear();
+        f.messages.textAnswers = {QString::fromUtf8(name)};
+        EXPECT_FALSE(profiles.saveProfileAs(f.messages));
+        ASSERT_EQ(f.messages.shown.size(), 2);
+        EXPECT_EQ(f.messages.shown[1].text, d.profile_name_reserved);
+    }
+    f.messages.shown.clear();
+    EXPECT_FALSE(profiles.saveProfileAs(f.messages));
+    EXPECT_EQ(f.messages.shown.size(), 1);
+
+    // An existing name (any case) is replaced only after Yes; the question defaults to No.
+    f.setText("nm", "Подвал");
+    f.messages.textAnswers = {QStringLiteral("ЗИМА")};
+    EXPECT_FALSE(profiles.saveProfileAs(f.messages));
+    EXPECT_EQ(f.messages.shown.last().text, d.profile_replace_question.arg("ЗИМА"));
+    EXPECT_EQ(section("Зима"), "Морозильник");
+    f.messages.textAnswers = {QStringLiteral("Лето")};
+    ASSERT_TRUE(profiles.saveProfileAs(f.messages));
+
+    // Delete works on the chosen profile, after a question that defaults to No.
+    CellEditing edit(*f.page);
+    ASSERT_TRUE(edit.choose("chprof", ProfileRow::listHeading()));
+    EXPECT_FALSE(profiles.deleteChosenProfile(f.messages));
+    EXPECT_EQ(f.messages.shown.last().text, d.choose_profile_first);
+    ASSERT_TRUE(edit.choose("chprof", "Зима"));
+    EXPECT_EQ(f.text("nm"), "Морозильник");
+    EXPECT_FALSE(profiles.deleteChosenProfile(f.messages));
+    EXPECT_EQ(f.messages.shown.last().text, d.delete_profile_question.arg("Зима"));
+    EXPECT_EQ(section("Зима"), "Морозильник");
+    f.messages.answers = {true};
+    EXPECT_TRUE(profiles.deleteChosenProfile(f.messages));
+    EXPECT_TRUE(section("Зима").isEmpty());
+    EXPECT_EQ(section("Лето"), "Подвал");
+    EXPECT_EQ(edit.listItems("chprof"), QStringList({ProfileRow::listHeading(), "Лето"}));
 }

@@ -193,9 +193,12 @@ TEST(DataFileActions, MessagesComeFromTheDictionary)
     rig.dialogs.saveAnswers = {missingDir};
     rig.controller.saveDataFile();
     rig.dialogs.openAnswers = {text};
+    // The failed save left the download unsaved: opening asks first.
+    rig.messages.answers = {true};
     rig.controller.openDataFile();
 
-    ASSERT_EQ(rig.messages.shown.size(), 2);
+    ASSERT_EQ(rig.messages.shown.size(), 3);
+    rig.messages.shown.removeAt(1);
     const QString saveText = rig.messages.shown[0].text;
     EXPECT_TRUE(saveText.startsWith(QStringLiteral("Не удалось сохранить файл"))) << saveText.toStdString();
     EXPECT_TRUE(saveText.contains(missingDir));

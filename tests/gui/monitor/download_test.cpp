@@ -136,6 +136,8 @@ TEST(Download, StoppedDownloadKeepsTheDataHeld)
         const QStringList heldRows = rig.sessTexts();
 
         rig.logger->addSession(kSecondStart, 2000); // 4000 bytes: 72 chunks
+        // Yes to replacing (and closing over) the unsaved first download.
+        rig.messages.defaultAnswer = true;
         QSignalSpy loaded(&rig.controller, &AppController::sessionsLoaded);
         rig.pause.onEvents = [&](int call) {
             if (call == 20)

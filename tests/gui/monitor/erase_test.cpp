@@ -32,8 +32,11 @@ TEST(Erase, RecordingLoggerIsSwitchedOffAndEmptied)
 
     ASSERT_EQ(rig.messages.shown.size(), 1);
     EXPECT_EQ(rig.messages.shown[0].kind, ScriptedMessages::Kind::Confirm);
+    // The downloaded data is not saved yet: the one question says so, and that recording stops.
     EXPECT_EQ(rig.messages.shown[0].text,
-              QStringLiteral("Все накопленные данные будут удалены. Хотите продолжить?"));
+              QStringLiteral("Загруженные данные не сохранены в файл и будут потеряны.\n"
+                             "Все накопленные данные будут удалены из прибора, запись будет остановлена. "
+                             "Хотите продолжить?"));
     EXPECT_EQ(rig.logger->state(), Dorvat::StateOff);
     EXPECT_EQ(rig.logger->sessionTable().count(), 0);
     EXPECT_EQ(rig.controller.device().sessionCount, 0);

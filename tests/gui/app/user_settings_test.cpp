@@ -1,0 +1,116 @@
+// The program started twice with one private configuration folder: what the user chose in the
+// first run (language, a named profile, a data file, the window's size) is there in the second.
+#include "gui/app/AppWindows.h"
+#include "gui/app/TAboutForm.h"
+#include "gui/app/TMainForm.h"
+#include "gui/config/ProfileRow.h"
+#include "gui/config/SettingsGrid.h"
+#include "gui/config/SettingsPage.h"
+#include "gui/config/SettingsWiring.h"
+#include "gui/monitor/AppController.h"
+#include "gui/monitor/ConnectionMonitor.h"
+#include "sim/VirtualHidBackend.h"
+#include "sim/VirtualLogger.h"
+#include "tests/gui/app/CurrentDirectory.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One run of the program: its four windows, the controller and the settings page, against a
+// virtual logger with two sessions.
+struct ProgramRun
+{
+    ProgramRun()
+    {
+        app.mainForm().timer1()->stop();
+        app.mainForm().setMessages(&messages);
+        app.mainForm().setFileDialogs(&dialogs);
+        logger = std::make_shared<VirtualLogger>(VirtualLoggerSetup{});
+        logger->addSession(1705000000, 40);
+        backend.addLogger(logger);
+    }
+    TMainForm& window() { return app.mainForm(); }
+    QAction* action(const char* name) { return window().findChild<QAction*>(QLatin1String(name)); }
+    template<typename T>
+    T* aboutChild(const char* name) { return app.aboutForm().findChild<T*>(QLatin1String(name)); }
+    void tick() { controller.monitor().monitorTick(); }
+
+    QTemporaryDir lockDir;
+    std::shared_ptr<VirtualLogger> logger;
+    VirtualHidBackend backend{false};
+    AppWindows app{AppSettings{}};
+    ScriptedMessages messages;
+    ScriptedFileDialogs dialogs;
+    AppController controller{app.mainForm(), backend, lockDir.path()};
+    SettingsPage& page = attachSettingsPage(controller);
+};
+
+} // namespace
+
+TEST(UserSettings, LanguageProfileRecentFileAndWindowSizeSurviveARestart)
+{
+    CurrentDirectory cwd;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DORVAT_FIXTURES_DIR "/../../data/eng.xml"), QStringLiteral("eng.xml")));
+    QTemporaryDir files;
+    const QString dataFile = files.filePath(QStringLiteral("day one.dvt"));
+    const QSize size(760, 540);
+    {
+        ProgramRun run;
+        EXPECT_TRUE(run.aboutChild<QRadioButton>("LangRussian")->isChecked()) << "first start: Russian";
+        run.aboutChild<QRadioButton>("LangEnglish")->click();
+        run.aboutChild<QPushButton>("butt_continue")->click();
+        ASSERT_TRUE(run.window().isVisible());
+        run.window().resize(size);
+
+        run.tick();
+        ASSERT_TRUE(run.action("m_saveprofile")->isEnabled());
+        run.page.grid().setText(QStringLiteral("nm"), QStringLiteral("Cold room"));
+        run.messages.textAnswers = {QStringLiteral("Склад 2")};
+        run.action("m_saveprofile")->trigger();
+
+        run.controller.downloadSessions();
+        run.dialogs.saveAnswers = {dataFile};
+        run.controller.saveDataFile();
+        ASSERT_TRUE(QFile::exists(dataFile));
+        run.window().close();
+        ASSERT_FALSE(run.window().isVisible());
+        EXPECT_EQ(run.messages.shown.size(), 1) << run.messages.texts().join('|').toStdString();
+    }
+
+    ProgramRun run;
+    EXPECT_TRUE(run.aboutChild<QRadioButton>("LangEnglish")->isChecked());
+    EXPECT_EQ(run.aboutChild<QPushButton>("butt_continue")->text(), QStringLiteral("Continue"));
+    run.aboutChild<QPushButton>("butt_continue")->click();
+    EXPECT_EQ(run.window().dictionary().recent_files, QStringLiteral("Recent files"));
+    EXPECT_EQ(run.window().size(), size);
+
+    auto* recent = run.window().findChild<QMenu*>(QStringLiteral("m_recent"));
+    ASSERT_TRUE(recent);
+    EXPECT_EQ(QString(recent->title()).remove(QLatin1Char('&')), QStringLiteral("Recent files"));
+    ASSERT_EQ(recent->actions().size(), 1);
+    EXPECT_TRUE(recent->actions()[0]->text().endsWith(QDir::toNativeSeparators(dataFile)));
+
+    run.tick();
+    const QStringList profiles = run.page.profiles().listItems();
+    ASSERT_TRUE(profiles.contains(QStringLiteral("Склад 2"))) << profiles.join('|').toStdString();
+    run.page.applyListChoice(QStringLiteral("chprof"), profiles.indexOf(QStringLiteral("Склад 2")),
+                             QStringLiteral("Склад 2"));
+    EXPECT_EQ(run.page.grid().text(QStringLiteral("nm")), QStringLiteral("Cold room"));
+
+    // The recent file opens once the logger is gone.
+    run.logger->unplug();
+    run.tick();
+    run.tick();
+    recent->actions()[0]->trigger();
+    EXPECT_EQ(run.controller.sessions().size(), 1u);
+    EXPECT_TRUE(run.window().windowTitle().startsWith(QStringLiteral("day one.dvt")));
+}
