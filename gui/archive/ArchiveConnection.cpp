@@ -71,6 +71,7 @@ bool ArchiveConnection::archiveDownload()
         return false;
     }
     window_.showProgress(0, 0, 0, dict.archive_archived.arg(added->id));
+    window_.setDataUnsaved(false); // kept in the archive: nothing is lost without a save
     emit entriesChanged();
     return true;
 }

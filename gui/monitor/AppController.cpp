@@ -66,16 +66,17 @@ AppController::AppController(TMainForm& window, Backend backend, const QString& 
     workbookExport_ = std::make_unique<WorkbookExportAction>(*dorvat_, store_, window_, *activity_, *cancel_);
     online_ = std::make_unique<OnlineMode>(*dorvat_, window_);
 
+    // What a download brings is held nowhere else until saved or archived (the archive, which hears
+    // of the download next, clears the mark); what is cleared is gone anyway.
+    connect(download_.get(), &DownloadAction::sessionsDownloaded, this, [this] {
+        window_.setDataUnsaved(true);
+        window_.setOpenFile({});
+    });
     connect(download_.get(), &DownloadAction::sessionsDownloaded, this, &AppController::sessionsDownloaded);
     connect(download_.get(), &DownloadAction::sessionsDownloaded, this, &AppController::sessionsLoaded);
     connect(download_.get(), &DownloadAction::sessionsDownloaded, online_.get(), &OnlineMode::restartRows);
     connect(monitor_.get(), &ConnectionMonitor::onlineTick, online_.get(), &OnlineMode::sampleIfDue);
     connect(files_.get(), &DataFileActions::fileOpened, this, &AppController::sessionsLoaded);
-    // What a download brings is held nowhere else until saved; what is cleared is gone anyway.
-    connect(download_.get(), &DownloadAction::sessionsDownloaded, this, [this] {
-        window_.setDataUnsaved(true);
-        window_.setOpenFile({});
-    });
     connect(monitor_.get(), &ConnectionMonitor::dataCleared, this, [this] {
         window_.setDataUnsaved(false);
         window_.setOpenFile({});
