@@ -27,10 +27,15 @@ QByteArray VUSB::narrow(const std::u16string& productString)
 int VUSB::open(const QByteArray& productString)
 {
     device_.reset();
+    deniedPath_.clear();
     for (const std::string& path : backend_.enumerate()) {
         std::unique_ptr<HidDevice> candidate = backend_.open(path);
-        if (!candidate)
+        if (!candidate) {
+            // Without a udev rule the logger is listed but its node cannot be opened.
+            if (deniedPath_.empty() && narrow(backend_.listedProduct(path)) == productString)
+                deniedPath_ = path;
             continue;
+        }
         const QByteArray name = narrow(candidate->productString());
         if (name != productString)
             continue;
@@ -39,5 +44,5 @@ int VUSB::open(const QByteArray& productString)
         device_ = std::move(candidate);
         return kOpened;
     }
-    return kNotFound;
+    return deniedPath_.empty() ? kNotFound : kNoPermission;
 }

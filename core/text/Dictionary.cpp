@@ -234,6 +234,13 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(export_cancelled, "Экспорт отменён, файл не записан"),
     ENTRY(save_chart_picture, "Сохранить рисунок графика..."),
     ENTRY(save_chart_failed, "Не удалось записать файл рисунка. Выберите другую папку или имя файла."),
+    // Added: the hour in the chart time labels; a logger present that cannot be opened.
+    ENTRY(hour_suffix, "ч"),
+    ENTRY(logger_no_permission, "Нет доступа к прибору"),
+    ENTRY(udev_rule_hint,
+          "Нет прав на прибор %1. Установите правило udev: sudo cp packaging/linux/70-dorvat.rules "
+          "/etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger, затем "
+          "подключите прибор заново."),
 });
 
 #undef ENTRY

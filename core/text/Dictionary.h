@@ -247,6 +247,10 @@ public:
     // Added: saving a chart as a picture from its context menu.
     QString save_chart_picture;
     QString save_chart_failed;
+    // Added: the hour in the chart time labels; a logger present that cannot be opened.
+    QString hour_suffix;
+    QString logger_no_permission;
+    QString udev_rule_hint;
 
 private:
     TextRegistry registry_;

@@ -158,13 +158,15 @@ void SettingsPage::layoutSettingsTables()
 void SettingsPage::fillSettingsTables()
 {
     filler_->fillSettingsTables();
+    filled_ = true;
 }
 
 void SettingsPage::retranslate()
 {
     registerSettingsRows();
     layoutSettingsTables();
-    if (dorvat_.connected)
+    // A data file opened without a logger fills them as well as an identified logger does.
+    if (dorvat_.connected || filled_)
         fillSettingsTables();
 }
 

@@ -90,6 +90,7 @@ void ConnectionMonitor::tickSearching()
         showOpenProblem(opened);
         return;
     }
+    clearOpenProblem(); // the rule installed and the logger plugged in again
     setIntervalMs(kConnectedIntervalMs);
     dorvat_.connected = true;
     // A logger gone in the middle of its identification would leave a half-read identity to
@@ -127,6 +128,18 @@ void ConnectionMonitor::showSearching()
     ui->N2->setVisible(false);
     setIntervalMs(kSearchIntervalMs);
     ui->LogTime->setText(window_.dictionary().not_connected);
+    clearOpenProblem();
+}
+
+void ConnectionMonitor::clearOpenProblem()
+{
+    if (!permissionShown_)
+        return;
+    // The hint goes with the problem; the line is the progress text's otherwise.
+    Ui::TMainForm* ui = window_.ui();
+    ui->status->clear();
+    ui->LogTime->setToolTip(QString());
+    permissionShown_ = false;
 }
 
 void ConnectionMonitor::showOpenProblem(int openResult)
@@ -139,6 +152,13 @@ void ConnectionMonitor::showOpenProblem(int openResult)
                                                                                 : texts.logger_busy;
     } else if (openResult == VUSB::kLockFailed) {
         text = texts.lock_open_failed + QLatin1Char(' ') + dorvat_.link.lockProblem();
+    } else if (openResult == VUSB::kNoPermission) {
+        // The clock panel has room for the problem; the commands go below it and in the hint.
+        text = texts.logger_no_permission;
+        const QString hint = texts.udev_rule_hint.arg(QString::fromStdString(dorvat_.link.deniedPath()));
+        window_.ui()->status->setText(hint);
+        window_.ui()->LogTime->setToolTip(hint);
+        permissionShown_ = true;
     }
     if (!text.isEmpty())
         window_.ui()->LogTime->setText(text);

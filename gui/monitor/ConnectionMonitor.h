@@ -83,6 +83,7 @@ private:
     void tickSearching();
     void showSearching();
     void showOpenProblem(int openResult);
+    void clearOpenProblem();
     void runRefreshRoutines();
     void showClock();
     void setIntervalMs(int milliseconds);
@@ -97,4 +98,6 @@ private:
     Hooks hooks_;
     // Whom the data held belongs to; none until the first connection or file.
     std::optional<Identity> remembered_;
+    // The status line shows the missing-permission hint.
+    bool permissionShown_ = false;
 };

@@ -171,6 +171,28 @@ TEST(ConnectionMonitor, ALockFileThatCannotBeOpenedIsShownAsSuch)
     EXPECT_TRUE(text.contains(QStringLiteral("missing"))) << text.toStdString();
 }
 
+// A logger present without the permission to open it (no udev rule) is no absent logger: the
+// window says what is missing and how to install the rule, and forgets it once the logger opens.
+TEST(ConnectionMonitor, LoggerWithoutPermissionSaysHowToInstallTheRule)
+{
+    WindowRig rig({}, false);
+    const std::string denied = rig.backend.addOtherDevice(u"Dorvat 2.0", false);
+    rig.tick();
+    EXPECT_FALSE(rig.controller.monitor().isConnected());
+    EXPECT_EQ(rig.logTime(), QStringLiteral("Нет доступа к прибору"));
+    const QString hint = rig.status();
+    for (const char* part : {"udev", "70-dorvat.rules", "sudo udevadm control --reload", "sudo udevadm trigger"})
+        EXPECT_TRUE(hint.contains(QLatin1String(part))) << part << " in " << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QString::fromStdString(denied))) << hint.toStdString();
+    EXPECT_EQ(rig.window.findChild<QLabel*>(QStringLiteral("LogTime"))->toolTip(), hint);
+
+    rig.logger->plug();
+    rig.tick();
+    ASSERT_TRUE(rig.controller.monitor().isConnected());
+    EXPECT_TRUE(rig.status().isEmpty());
+    EXPECT_TRUE(rig.window.findChild<QLabel*>(QStringLiteral("LogTime"))->toolTip().isEmpty());
+}
+
 TEST(ConnectionMonitor, DroppedConnectionShowsReconnectionAndComesBack)
 {
     WindowRig rig;
