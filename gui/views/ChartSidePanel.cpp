@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kHeaderRows = 1;
+constexpr int kCellPadding = 10;
 
 std::optional<double> number(const QLineEdit* edit)
 {
@@ -139,9 +140,15 @@ void ChartSidePanel::refillTable()
 void ChartSidePanel::showCursorValues(double time)
 {
     refillTable();
+    QTableWidget* table = window_.ui()->gTable;
     for (int c = 0; c < channelRows(); ++c) {
         const std::optional<double> value = charts_.valueAt(c, time);
-        setCell(kHeaderRows + c, MarkColumn, value ? fixedText(*value, 6, 2) : QString());
+        const QString text = value ? fixedText(*value, 6, 2) : QString();
+        setCell(kHeaderRows + c, MarkColumn, text);
+        // Raw values of the unconverted models are longer than a temperature: never cut them.
+        const int needed = table->fontMetrics().horizontalAdvance(text) + kCellPadding;
+        if (table->columnWidth(MarkColumn) < needed)
+            table->setColumnWidth(MarkColumn, needed);
     }
     window_.ui()->labTime->setText(DataTableModel::timeText(static_cast<std::int64_t>(std::floor(time))));
 }

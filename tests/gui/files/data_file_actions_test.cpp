@@ -103,6 +103,11 @@ TEST(DataFileActions, FileSavedWhileRecordingShowsTheLastSessionsEnd)
     source.logger->addSession(kStart, 30);
     source.logger->setState(Dorvat::StateOn);
     source.logger->advance(10 * 25 + 5);
+    // As the logger keeps it: the running session's end address is written when it stops.
+    sim::SessionTable& table = source.logger->sessionTable();
+    sim::SessionEntry running = table.entry(table.count() - 1);
+    running.last = running.first;
+    table.setEntry(table.count() - 1, running);
     source.tick();
     source.controller.downloadSessions();
     const int lastRow = source.sessTable()->rowCount() - 1;

@@ -421,8 +421,11 @@ TEST(DataViews, UnconvertedModelsHaveChannelRows)
         QCustomPlot* top = d.views().charts().chart(ChartPanel::Top);
         top->replot(QCustomPlot::rpImmediateRefresh);
         d.views().mouse().handleMove(ChartPanel::Top, QPoint(int(top->xAxis->coordToPixel(kStart + 100)), 50));
-        EXPECT_FALSE(table->item(1, ChartSidePanel::MarkColumn)->text().isEmpty());
-        EXPECT_FALSE(table->item(2, ChartSidePanel::MarkColumn)->text().isEmpty());
+        for (int row : {1, 2}) {
+            const QString value = table->item(row, ChartSidePanel::MarkColumn)->text();
+            EXPECT_FALSE(value.isEmpty());
+            EXPECT_GT(table->columnWidth(ChartSidePanel::MarkColumn), table->fontMetrics().horizontalAdvance(value));
+        }
         d.views().sidePanel().pickColor = [](const QColor&) { return QColor(Qt::magenta); };
         d.views().sidePanel().chooseColor(2);
         EXPECT_EQ(d.views().charts().graph(1).color(), QColor(Qt::magenta));
