@@ -4,6 +4,7 @@
 #include "core/device/Dorvat.h"
 #include "core/measure/SessionStore.h"
 #include "core/text/Cp1251.h"
+#include "core/text/MessageSeam.h"
 #include "gui/app/TMainForm.h"
 #include "gui/monitor/DateTimeText.h"
 #include "gui/monitor/DeviceActivity.h"
