@@ -190,7 +190,7 @@ TEST(ConnectionMonitor, LoggerWithoutPermissionSaysHowToInstallTheRule)
     EXPECT_FALSE(rig.controller.monitor().isConnected());
     EXPECT_EQ(rig.logTime(), QStringLiteral("Нет доступа к прибору"));
     ASSERT_EQ(rig.messages.texts().size(), 1); // told once, not at every search
-    const QString hint = rig.messages.texts().front();
+    const QString hint = rig.messages.shown.front().text;
     for (const char* part : {"udev", "70-dorvat.rules", "sudo udevadm control --reload", "sudo udevadm trigger"})
         EXPECT_TRUE(hint.contains(QLatin1String(part))) << part << " in " << hint.toStdString();
     EXPECT_TRUE(hint.contains(QString::fromStdString(denied))) << hint.toStdString();
