@@ -42,6 +42,7 @@ int VUSB::open(const QByteArray& productString)
         if (!lock_.acquire(lockName_.isEmpty() ? name : lockName_))
             return lock_.result() == ProcessLock::Result::CannotOpen ? kLockFailed : kBusy;
         device_ = std::move(candidate);
+        deniedPath_.clear(); // another logger opened: nothing was refused
         return kOpened;
     }
     return deniedPath_.empty() ? kNotFound : kNoPermission;
