@@ -117,3 +117,12 @@ std::unique_ptr<HidDevice> VirtualHidBackend::open(const std::string& path)
     }
     return std::make_unique<OtherHandle>(it->productString, openHandles_);
 }
+
+std::u16string VirtualHidBackend::listedProduct(const std::string& path)
+{
+    const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                 [&path](const Entry& e) { return e.path == path; });
+    if (it == entries_.end())
+        return {};
+    return it->logger ? it->logger->productString() : it->productString;
+}

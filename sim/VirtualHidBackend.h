@@ -24,6 +24,7 @@ public:
 
     std::vector<std::string> enumerate() override;
     std::unique_ptr<HidDevice> open(const std::string& path) override;
+    std::u16string listedProduct(const std::string& path) override;
 
     // Handles opened and not yet destroyed.
     int openHandles() const { return *openHandles_; }

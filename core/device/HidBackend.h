@@ -37,4 +37,11 @@ public:
     virtual std::vector<std::string> enumerate() = 0;
     // Opens one interface for reading and writing; nullptr when it cannot be opened.
     virtual std::unique_ptr<HidDevice> open(const std::string& path) = 0;
+    // The product string the system lists for `path` without opening it (so a device that cannot
+    // be opened can still be recognised); empty when unknown.
+    virtual std::u16string listedProduct(const std::string& path)
+    {
+        (void)path;
+        return {};
+    }
 };

@@ -105,3 +105,18 @@ std::unique_ptr<HidDevice> HidapiBackend::open(const std::string& path)
         return nullptr;
     return std::make_unique<HidapiDevice>(handle);
 }
+
+std::u16string HidapiBackend::listedProduct(const std::string& path)
+{
+    std::u16string product;
+    hid_device_info* list = hid_enumerate(0, 0);
+    for (hid_device_info* info = list; info; info = info->next) {
+        if (!info->path || path != info->path || !info->product_string)
+            continue;
+        for (std::size_t i = 0; i < kProductStringUnits && info->product_string[i] != 0; ++i)
+            product.push_back(static_cast<char16_t>(static_cast<std::uint32_t>(info->product_string[i]) & 0xFFFF));
+        break;
+    }
+    hid_free_enumeration(list);
+    return product;
+}

@@ -12,6 +12,7 @@ public:
 
     std::vector<std::string> enumerate() override;
     std::unique_ptr<HidDevice> open(const std::string& path) override;
+    std::u16string listedProduct(const std::string& path) override;
 
     // hidapi's results as the program's status: -1 error, 0 time-out (reads), more = bytes moved.
     static IoStatus statusOf(int hidapiResult);

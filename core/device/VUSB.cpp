@@ -27,19 +27,25 @@ QByteArray VUSB::narrow(const std::u16string& productString)
 int VUSB::open(const QByteArray& productString)
 {
     device_.reset();
+    deniedPath_.clear();
     for (const std::string& path : backend_.enumerate()) {
         if (!wantedPath_.empty() && path != wantedPath_)
             continue;
         std::unique_ptr<HidDevice> candidate = backend_.open(path);
-        if (!candidate)
+        if (!candidate) {
+            // Without a udev rule the logger is listed but its node cannot be opened.
+            if (deniedPath_.empty() && narrow(backend_.listedProduct(path)) == productString)
+                deniedPath_ = path;
             continue;
+        }
         const QByteArray name = narrow(candidate->productString());
         if (name != productString)
             continue;
         if (!lock_.acquire(lockName_.isEmpty() ? name : lockName_))
             return lock_.result() == ProcessLock::Result::CannotOpen ? kLockFailed : kBusy;
         device_ = std::move(candidate);
+        deniedPath_.clear(); // another logger opened: nothing was refused
         return kOpened;
     }
-    return kNotFound;
+    return deniedPath_.empty() ? kNotFound : kNoPermission;
 }

@@ -17,6 +17,8 @@ public:
     static constexpr int kBusy = 3;
     // Found, but the lock file could not be created or opened (lockProblem() says why).
     static constexpr int kLockFailed = 4;
+    // Listed with the product string but not openable: no permission (deniedPath() says where).
+    static constexpr int kNoPermission = 5;
 
     // `backend` must outlive the link. `lockDirectory` empty: the machine's lock folder.
     explicit VUSB(HidBackend& backend, QString lockDirectory = {});
@@ -24,8 +26,11 @@ public:
     VUSB& operator=(const VUSB&) = delete;
 
     // 0 opened, 2 no device with that product string, 3 found but another process holds the lock,
-    // 4 found but the lock file cannot be opened. Drops the device opened by an earlier call first.
+    // 4 found but the lock file cannot be opened, 5 listed with that product string but none
+    // could be opened. Drops the device opened by an earlier call first.
     int open(const QByteArray& productString);
+    // The device the last open() found but could not open (kNoPermission).
+    const std::string& deniedPath() const { return deniedPath_; }
 
     // The lock is named after the product string unless named here (the demo logger takes one of
     // its own, so it never stands in a real logger's way).
@@ -49,6 +54,7 @@ private:
     ProcessLock lock_;
     QByteArray lockName_;
     std::string wantedPath_;
+    std::string deniedPath_;
     // Declared after the lock: destruction closes the device before the lock.
     std::unique_ptr<HidDevice> device_;
 };

@@ -20,7 +20,13 @@ std::vector<SessionSummaryRow> summarizeSessions(Dorvat& dorvat, const SessionSt
         row.startTime = info.startTime;
         row.active = s + 1 == tableCount && dorvat.loggerState == Dorvat::StateOn;
         if (!row.active) {
-            info.endTime = sessionEndTime(info, dorvat.period, dorvat.valueCount);
+            // The table's last entry is final only once the recording stopped; a table read while
+            // the logger recorded (every data file saved then) still holds its old end address.
+            // What was read of the session is its whole length by now.
+            const bool last = s + 1 == tableCount;
+            info.endTime = last ? heldSessionEndTime(info, dorvat.period, dorvat.valueCount,
+                                                     static_cast<std::size_t>(store.sessions[s].bytes.size()))
+                                : sessionEndTime(info, dorvat.period, dorvat.valueCount);
             row.endTime = info.endTime;
         }
         row.records = recordCountOf(store, dorvat.valueCount, s);

@@ -24,17 +24,33 @@ QDateTime clockDateTime(std::int64_t clockSeconds)
     return clockseconds::toDateTime(0).addSecs(clockSeconds);
 }
 
-std::uint32_t sessionEndTime(const SessionInfo& info, std::uint32_t period, std::uint32_t valueCount)
+namespace {
+
+std::uint32_t endAfter(const SessionInfo& info, std::uint32_t period, std::uint32_t valueCount, std::uint64_t bytes)
 {
     if (valueCount == 0)
         return info.startTime;
+    const std::uint64_t end =
+        info.startTime + std::uint64_t{period} * bytes / (std::uint64_t{valueCount} * 2);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(end, 0xFFFFFFFFu));
+}
+
+} // namespace
+
+std::uint32_t sessionEndTime(const SessionInfo& info, std::uint32_t period, std::uint32_t valueCount)
+{
     // Addresses beyond the ring (a damaged table) are bounded as the memory read bounds them.
     const std::uint64_t first = std::min(info.startAddress, ring::kSize);
     const std::uint64_t last = std::min(info.endAddress, ring::kSize);
     const std::uint64_t bytes = last >= first ? last - first : last + ring::kSize - first;
-    const std::uint64_t end =
-        info.startTime + std::uint64_t{period} * bytes / (std::uint64_t{valueCount} * 2);
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(end, 0xFFFFFFFFu));
+    return endAfter(info, period, valueCount, bytes);
+}
+
+std::uint32_t heldSessionEndTime(const SessionInfo& info, std::uint32_t period, std::uint32_t valueCount,
+                                 std::size_t heldBytes)
+{
+    // The address span of a whole read is one less than the bytes it delivers.
+    return endAfter(info, period, valueCount, heldBytes > 0 ? heldBytes - 1 : 0);
 }
 
 std::uint64_t rangeLength(std::uint32_t first, std::uint32_t last)

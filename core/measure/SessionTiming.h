@@ -24,6 +24,12 @@ QDateTime clockDateTime(std::int64_t clockSeconds);
 // to the ring first. Saturates at the largest clock second; a record size of 0 gives the start.
 std::uint32_t sessionEndTime(const SessionInfo& info, std::uint32_t period, std::uint32_t valueCount);
 
+// The same end for a session whose table end address may not be final (the last session of a
+// table read while the logger recorded, as a data file keeps it): from the bytes held instead,
+// counted as the address span a read of them had.
+std::uint32_t heldSessionEndTime(const SessionInfo& info, std::uint32_t period, std::uint32_t valueCount,
+                                 std::size_t heldBytes);
+
 // Bytes the ring read of first..last (inclusive, wrapping when last < first) delivers.
 std::uint64_t rangeLength(std::uint32_t first, std::uint32_t last);
 

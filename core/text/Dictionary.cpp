@@ -312,6 +312,13 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(language_menu, "Язык"),
     ENTRY(profile_replace_question, "Профиль «%1» уже есть. Заменить его?"),
     ENTRY(profile_delete_failed, "Профиль не удалён: %1"),
+    // Added: the hour in the chart time labels; a logger present that cannot be opened.
+    ENTRY(hour_suffix, "ч"),
+    ENTRY(logger_no_permission, "Нет доступа к прибору"),
+    ENTRY(udev_rule_hint,
+          "Нет прав на прибор %1. Установите правило udev: sudo cp packaging/linux/70-dorvat.rules "
+          "/etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger, затем "
+          "подключите прибор заново."),
 });
 
 #undef ENTRY

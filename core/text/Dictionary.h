@@ -326,6 +326,10 @@ public:
     QString language_menu;
     QString profile_replace_question;
     QString profile_delete_failed;
+    // Added: the hour in the chart time labels; a logger present that cannot be opened.
+    QString hour_suffix;
+    QString logger_no_permission;
+    QString udev_rule_hint;
 
 private:
     TextRegistry registry_;

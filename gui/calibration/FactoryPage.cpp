@@ -5,6 +5,7 @@
 #include "core/calibration/NumberText.h"
 #include "core/device/Dorvat.h"
 #include "core/device/ModelCode.h"
+#include "core/files/DataFileLayout.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/TMainForm.h"
 #include "gui/calibration/CalibrationLink.h"
@@ -48,7 +49,13 @@ void FactoryPage::showHeldBlock()
     if (!factorytable::fill(*window_.ui()->adjustTable, dorvat.typeCode, dorvat.adjustmentImage(), rhtp_))
         return;
     showUserChecksum();
-    checkAdjustmentState();
+    // A data file of a model whose block it does not carry leaves nothing read to check.
+    if (dorvat.connected || datafile::adjustmentLength(dorvat.typeCode) > 0) {
+        checkAdjustmentState();
+    } else {
+        ui->labcheckadj->clear();
+        ui->labfactcheck->clear();
+    }
 }
 
 void FactoryPage::showUserChecksum()

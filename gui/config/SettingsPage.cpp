@@ -161,6 +161,7 @@ void SettingsPage::layoutSettingsTables()
 void SettingsPage::fillSettingsTables()
 {
     filler_->fillSettingsTables();
+    filled_ = true;
 }
 
 void SettingsPage::retranslate()
@@ -168,7 +169,8 @@ void SettingsPage::retranslate()
     profileMenu_->retranslate();
     registerSettingsRows();
     layoutSettingsTables();
-    if (dorvat_.connected)
+    // A data file opened without a logger fills them as well as an identified logger does.
+    if (dorvat_.connected || filled_)
         fillSettingsTables();
 }
 

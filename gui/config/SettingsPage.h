@@ -87,4 +87,6 @@ private:
     ProfileMenu* profileMenu_ = nullptr;
     std::unique_ptr<ConfigurationWriter> writer_;
     int startTypeChoice_ = 0;
+    // The tables show a logger's or a data file's settings (a new language lays them out anew).
+    bool filled_ = false;
 };

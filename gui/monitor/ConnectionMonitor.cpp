@@ -4,9 +4,11 @@
 #include "core/device/Dorvat.h"
 #include "core/measure/SessionStore.h"
 #include "core/text/Cp1251.h"
+#include "core/text/MessageSeam.h"
 #include "gui/app/TMainForm.h"
 #include "gui/monitor/DateTimeText.h"
 #include "gui/monitor/DeviceActivity.h"
+#include "gui/monitor/FittedLabel.h"
 #include "gui/monitor/MainFormUi.h"
 #include "gui/monitor/SessionSummaryTable.h"
 
@@ -26,7 +28,7 @@ ConnectionMonitor::ConnectionMonitor(Dorvat& dorvat, SessionStore& store, TMainF
                                      SessionSummaryTable& summary, DeviceActivity& activity,
                                      QObject* parent)
     : QObject(parent), dorvat_(dorvat), store_(store), window_(window), summary_(summary),
-      activity_(activity)
+      activity_(activity), logTimePointSize_(window.ui()->LogTime->font().pointSize())
 {
 }
 
@@ -39,7 +41,7 @@ void ConnectionMonitor::dropConnection()
 {
     dorvat_.connected = false;
     setIntervalMs(kSearchIntervalMs);
-    window_.ui()->LogTime->setText(window_.dictionary().reconnection);
+    showLogTime(window_.dictionary().reconnection);
 }
 
 void ConnectionMonitor::monitorTick()
@@ -87,9 +89,12 @@ void ConnectionMonitor::tickSearching()
     const int opened = dorvat_.openLink();
     if (opened != VUSB::kOpened) {
         showSearching();
+        if (opened != VUSB::kNoPermission)
+            clearOpenProblem();
         showOpenProblem(opened);
         return;
     }
+    clearOpenProblem(); // the rule installed and the logger plugged in again
     setIntervalMs(kConnectedIntervalMs);
     dorvat_.connected = true;
     // A logger gone in the middle of its identification would leave a half-read identity to
@@ -126,7 +131,15 @@ void ConnectionMonitor::showSearching()
     ui->N2->setChecked(false);
     ui->N2->setVisible(false);
     setIntervalMs(kSearchIntervalMs);
-    ui->LogTime->setText(window_.dictionary().not_connected);
+    showLogTime(window_.dictionary().not_connected);
+}
+
+void ConnectionMonitor::clearOpenProblem()
+{
+    if (!permissionShown_)
+        return;
+    window_.ui()->LogTime->setToolTip(QString());
+    permissionShown_ = false;
 }
 
 void ConnectionMonitor::showOpenProblem(int openResult)
@@ -139,9 +152,19 @@ void ConnectionMonitor::showOpenProblem(int openResult)
                                                                                 : texts.logger_busy;
     } else if (openResult == VUSB::kLockFailed) {
         text = texts.lock_open_failed + QLatin1Char(' ') + dorvat_.link.lockProblem();
+    } else if (openResult == VUSB::kNoPermission) {
+        // The clock panel has room for the problem only; the commands are told once when it
+        // appears and stay in the panel's hint.
+        text = texts.logger_no_permission;
+        const QString hint = texts.udev_rule_hint.arg(QString::fromStdString(dorvat_.link.deniedPath()));
+        window_.ui()->LogTime->setToolTip(hint);
+        if (!permissionShown_) {
+            permissionShown_ = true;
+            window_.messages().warning(hint);
+        }
     }
     if (!text.isEmpty())
-        window_.ui()->LogTime->setText(text);
+        showLogTime(text);
 }
 
 void ConnectionMonitor::refreshMenus()
@@ -188,7 +211,12 @@ void ConnectionMonitor::runRefreshRoutines()
 
 void ConnectionMonitor::showClock()
 {
-    window_.ui()->LogTime->setText(dateTimeText(dorvat_.loggerClock));
+    showLogTime(dateTimeText(dorvat_.loggerClock));
+}
+
+void ConnectionMonitor::showLogTime(const QString& text)
+{
+    setFittedText(*window_.ui()->LogTime, text, logTimePointSize_);
 }
 
 void ConnectionMonitor::setIntervalMs(int milliseconds)

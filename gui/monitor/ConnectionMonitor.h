@@ -83,8 +83,11 @@ private:
     void tickSearching();
     void showSearching();
     void showOpenProblem(int openResult);
+    void clearOpenProblem();
     void runRefreshRoutines();
     void showClock();
+    // LogTime's text in its large type, smaller when the text is too long for the panel.
+    void showLogTime(const QString& text);
     void setIntervalMs(int milliseconds);
     void takeNameFromConfig();
     Identity currentIdentity() const;
@@ -97,4 +100,7 @@ private:
     Hooks hooks_;
     // Whom the data held belongs to; none until the first connection or file.
     std::optional<Identity> remembered_;
+    // The missing permission was told (once per appearance) and is in LogTime's hint.
+    bool permissionShown_ = false;
+    int logTimePointSize_;
 };

@@ -1,6 +1,7 @@
 #include "gui/monitor/OnlineMode.h"
 
 #include "core/device/Dorvat.h"
+#include "core/device/ModelCode.h"
 #include "core/measure/ChannelLabels.h"
 #include "core/measure/Conversions.h"
 #include "core/measure/OnlineSample.h"
@@ -10,8 +11,11 @@
 #include "gui/monitor/LiveChartSink.h"
 #include "gui/monitor/MainFormUi.h"
 #include "gui/monitor/OnlineCaptions.h"
+#include "gui/monitor/PinnedHeaderRow.h"
 
+#include <QHeaderView>
 #include <QPalette>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -38,19 +42,7 @@ void setCell(QTableWidget* table, int row, int column, const QString& text)
 // Channels whose lines are broken when the mode starts: every channel the model draws.
 int chartChannels(std::uint8_t typeCode)
 {
-    switch (typeCode) {
-    case 1:
-        return 1;
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-        return 2;
-    case 9:
-        return 3;
-    default:
-        return 0;
-    }
+    return static_cast<int>(std::min<std::uint32_t>(model::channelCount(typeCode), 3));
 }
 
 } // namespace
@@ -58,6 +50,7 @@ int chartChannels(std::uint8_t typeCode)
 OnlineMode::OnlineMode(Dorvat& dorvat, TMainForm& window, QObject* parent)
     : QObject(parent), dorvat_(dorvat), window_(window), sink_(&nullSink())
 {
+    pinHeaderRow(*window_.ui()->onlineTable);
 }
 
 void OnlineMode::setChartSink(LiveChartSink* sink)
@@ -65,9 +58,9 @@ void OnlineMode::setChartSink(LiveChartSink* sink)
     sink_ = sink ? sink : &nullSink();
 }
 
-bool OnlineMode::sampleDue(const Dorvat& dorvat)
+bool OnlineMode::sampleDue(const Dorvat& dorvat, std::optional<std::uint32_t> lastSampled)
 {
-    return measure::onlineSampleDue(dorvat);
+    return lastSampled != dorvat.loggerClock && measure::onlineSampleDue(dorvat);
 }
 
 void OnlineMode::switchOnline(bool on)
@@ -89,12 +82,13 @@ void OnlineMode::switchOnline(bool on)
 
 void OnlineMode::sampleIfDue()
 {
-    if (window_.ui()->m_online->isChecked() && sampleDue(dorvat_))
+    if (window_.ui()->m_online->isChecked() && sampleDue(dorvat_, lastSampled_))
         takeOnlineSample();
 }
 
 void OnlineMode::takeOnlineSample()
 {
+    lastSampled_ = dorvat_.loggerClock;
     if (dorvat_.alarmVariantT || dorvat_.alarmVariant2Pt || dorvat_.alarmVariantRHT) {
         if (!readAlarmFlags()) {
             dorvat_.connected = false;
@@ -156,13 +150,25 @@ void OnlineMode::writeRow(const float* values, int channels)
     table->setRowCount(row + 1);
     const QString time = dateTimeText(dorvat_.loggerClock);
     setCell(table, row, 0, time);
-    // The window's font may be wider than the column was laid out for: the time must stay legible.
-    const int needed = table->fontMetrics().horizontalAdvance(time) + kCellPadding;
-    if (table->columnWidth(0) < needed)
-        table->setColumnWidth(0, needed);
-    for (int c = 1; c < columns; ++c)
-        setCell(table, row, c, c - 1 < channels ? onlineValueText(values[c - 1]) : QString());
+    fitColumn(0, time);
+    for (int c = 1; c < columns; ++c) {
+        const QString value = c - 1 < channels ? onlineValueText(values[c - 1]) : QString();
+        setCell(table, row, c, value);
+        fitColumn(c, value);
+    }
     table->selectRow(row);
+}
+
+void OnlineMode::fitColumn(int column, const QString& text)
+{
+    // The window's font may be wider than the columns were laid out for, and raw values and unit
+    // captions longer than a temperature: neither the value nor its caption may be cut.
+    QTableWidget* table = window_.ui()->onlineTable;
+    const QTableWidgetItem* header = table->item(0, column);
+    const int captionWidth = header ? table->horizontalHeader()->fontMetrics().horizontalAdvance(header->text()) : 0;
+    const int needed = std::max(table->fontMetrics().horizontalAdvance(text), captionWidth) + kCellPadding;
+    if (table->columnWidth(column) < needed)
+        table->setColumnWidth(column, needed);
 }
 
 void OnlineMode::writeLabels(const float* values, int channels)

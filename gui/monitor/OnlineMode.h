@@ -4,6 +4,7 @@
 // The monitor's tick drives it (it already holds the device); the menu item m_online switches it.
 #include <QObject>
 #include <cstdint>
+#include <optional>
 
 class Dorvat;
 class TMainForm;
@@ -20,7 +21,9 @@ public:
 
     // True on the logger's own measuring instants of a running recording: recording, a period,
     // and the logger's clock a whole number of periods after the recording's reference start.
-    static bool sampleDue(const Dorvat& dorvat);
+    // The monitor's tick drifts against the logger's second, so two ticks may read the same
+    // clock: an instant already sampled (`lastSampled`) is not due again.
+    static bool sampleDue(const Dorvat& dorvat, std::optional<std::uint32_t> lastSampled = std::nullopt);
 
     // Rows written since the start or the last download.
     int rowCount() const { return rows_; }
@@ -41,9 +44,13 @@ private:
     bool readAlarmFlags();
     void writeRow(const float* values, int channels);
     void writeLabels(const float* values, int channels);
+    void fitColumn(int column, const QString& text);
 
     Dorvat& dorvat_;
     TMainForm& window_;
     LiveChartSink* sink_;
     int rows_ = 0;
+    // The logger clock of the last sample taken: an instant is sampled once, a missed one is
+    // left out.
+    std::optional<std::uint32_t> lastSampled_;
 };

@@ -47,8 +47,11 @@ bool shows(const QCPAbstractPlottable* p, const QCPAxis* axis)
 ChartPanel::ChartPanel(QCustomPlot* chart1, QCustomPlot* chart3, QCustomPlot* chart4, QObject* parent)
     : QObject(parent), charts_{chart1, chart3, chart4}
 {
-    for (int id = 0; id < kCharts; ++id)
+    margins_ = new QCPMarginGroup(chart1);
+    for (int id = 0; id < kCharts; ++id) {
         setupChart(charts_[std::size_t(id)], id == Bottom);
+        charts_[std::size_t(id)]->installEventFilter(this);
+    }
     const QString mark = QStringLiteral("Mark");
     for (int id = 0; id < kCharts; ++id) {
         QCustomPlot* plot = charts_[std::size_t(id)];
@@ -58,7 +61,7 @@ ChartPanel::ChartPanel(QCustomPlot* chart1, QCustomPlot* chart3, QCustomPlot* ch
     series5_ = makeCurve(chart1, chart1->yAxis2, QStringLiteral("Series5"), Qt::blue);
     limit2_ = makeCurve(chart3, chart3->yAxis, QStringLiteral("Limit2"), Qt::blue);
     limit3_ = makeCurve(chart4, chart4->yAxis, QStringLiteral("Limit3"), Qt::darkGreen);
-    const std::array<QColor, kChannels> colors{Qt::red, Qt::blue, Qt::green};
+    const std::array<QColor, kChannels> colors{Qt::red, Qt::blue, Qt::darkGreen};
     for (int c = 0; c < kChannels; ++c)
         graphs_[std::size_t(c)].setColor(colors[std::size_t(c)]);
 }
@@ -73,8 +76,11 @@ ChartPanel::~ChartPanel()
 void ChartPanel::setupChart(QCustomPlot* plot, bool paddedLabels)
 {
     plot->setBackground(Qt::white);
-    // Month names and decimal separators as everywhere else in the program.
-    plot->setLocale(QLocale());
+    // Month names and decimal separators as everywhere else in the program; axis numbers without
+    // group separators ("15000.0", not "15,000.0"), as the side panel writes them.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    plot->setLocale(locale);
     plot->legend->setVisible(false);
     plot->setMouseTracking(true);
     plot->setNoAntialiasingOnDrag(true);
@@ -96,6 +102,32 @@ void ChartPanel::setupChart(QCustomPlot* plot, bool paddedLabels)
     // Cursor and limit lines repaint alone over the buffered curves.
     plot->addLayer(QLatin1String(kLinesLayer), plot->layer(QStringLiteral("main")), QCustomPlot::limAbove);
     plot->layer(QLatin1String(kLinesLayer))->setMode(QCPLayer::lmBuffered);
+}
+
+void ChartPanel::showCharts(int used)
+{
+    for (int id = 0; id < kCharts; ++id) {
+        QCustomPlot* plot = charts_[std::size_t(id)];
+        const bool shown = id < used;
+        plot->setVisible(shown);
+        // A hidden chart's labels must not widen the margins of those shown.
+        plot->axisRect()->setMarginGroup(QCP::msLeft | QCP::msRight, shown ? margins_.data() : nullptr);
+    }
+}
+
+bool ChartPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        for (int id = 0; id < kCharts; ++id) {
+            QCustomPlot* plot = charts_[std::size_t(id)];
+            if (watched == plot && stale_[std::size_t(id)]) {
+                stale_[std::size_t(id)] = false;
+                // Drawn now, before the first paint of the shown chart.
+                plot->replot(QCustomPlot::rpQueuedRefresh);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ChartPanel::place(int channel, Place where)
@@ -256,13 +288,13 @@ void ChartPanel::fitAxes()
         for (auto& m : marks_)
             m->setVisible(true);
     }
-    // Measured with the cursor lines shown again.
     const std::array<std::pair<int, const QCPCurve*>, 2> lower{{{Middle, limit2_}, {Bottom, limit3_}}};
     for (const auto& [id, limit] : lower) {
         QCustomPlot* plot = charts_[std::size_t(id)];
-        if (const auto r = shownValues(plot->yAxis, {marks_[std::size_t(id)], limit}))
+        if (const auto r = shownValues(plot->yAxis, {limit}))
             setRange(plot->yAxis, r->min - 1, r->max + 1);
     }
+    stretchCursorLines();
     emit rangesChanged();
 }
 
@@ -292,7 +324,7 @@ void ChartPanel::chooseTimeLabels()
 {
     for (QCustomPlot* plot : charts_) {
         const QCPRange r = plot->xAxis->range();
-        const timelabels::Choice choice = timelabels::choose(r.lower, r.upper);
+        const timelabels::Choice choice = timelabels::choose(r.lower, r.upper, hourSuffix_);
         if (auto ticker = plot->xAxis->ticker().dynamicCast<TimeTicker>()) {
             ticker->setDateTimeFormat(choice.format);
             ticker->minStep = choice.stepSeconds;
@@ -430,6 +462,20 @@ void ChartPanel::drawCursorLines(int x)
     }
 }
 
+void ChartPanel::stretchCursorLines()
+{
+    for (int id = 0; id < kCharts; ++id) {
+        QCPCurve* mark = marks_[std::size_t(id)];
+        if (mark->data()->isEmpty())
+            continue;
+        const double t = mark->data()->constBegin()->key;
+        const QCPRange y = charts_[std::size_t(id)]->yAxis->range();
+        mark->data()->clear();
+        mark->addData(t, y.lower);
+        mark->addData(t, y.upper);
+    }
+}
+
 std::optional<double> ChartPanel::valueAt(int channel, double time) const
 {
     if (channel < 0 || channel >= channels_)
@@ -439,25 +485,32 @@ std::optional<double> ChartPanel::valueAt(int channel, double time) const
     if (!g.keyRange(keys.min, keys.max) || time < keys.min || time > keys.max)
         return std::nullopt;
     const QSharedPointer<QCPGraphDataContainer> data = g.data();
-    for (auto it = data->findBegin(time, false); it != data->constEnd(); ++it) {
-        if (!std::isnan(it->value))
-            return it->value;
-    }
-    return std::nullopt;
+    // The first point at or after the time: a break of the line there means no value, not the
+    // first value after the break.
+    const auto it = data->findBegin(time, false);
+    if (it == data->constEnd() || std::isnan(it->value))
+        return std::nullopt;
+    return it->value;
 }
 
 void ChartPanel::replotCharts()
 {
-    for (QCustomPlot* plot : charts_) {
+    for (int id = 0; id < kCharts; ++id) {
+        QCustomPlot* plot = charts_[std::size_t(id)];
         if (plot->isVisible())
             plot->replot(QCustomPlot::rpQueuedReplot);
+        else
+            stale_[std::size_t(id)] = true;
     }
 }
 
 void ChartPanel::replotLines()
 {
-    for (QCustomPlot* plot : charts_) {
+    for (int id = 0; id < kCharts; ++id) {
+        QCustomPlot* plot = charts_[std::size_t(id)];
         if (plot->isVisible())
             plot->layer(QLatin1String(kLinesLayer))->replot();
+        else
+            stale_[std::size_t(id)] = true;
     }
 }

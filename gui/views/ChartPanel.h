@@ -18,6 +18,7 @@
 class QCustomPlot;
 class QCPCurve;
 class QCPAxis;
+class QCPMarginGroup;
 struct ShownSessions;
 
 class ChartPanel : public QObject
@@ -45,6 +46,9 @@ public:
     ~ChartPanel() override;
 
     QCustomPlot* chart(int id) const { return charts_[std::size_t(id)]; }
+    // Shows the first `used` charts (the others hidden); the plot areas of those shown start and
+    // end at the same x, so one pixel column is one time on all of them.
+    void showCharts(int used);
     Graph& graph(int channel) { return graphs_[std::size_t(channel)]; }
     const Graph& graph(int channel) const { return graphs_[std::size_t(channel)]; }
     int channelCount() const { return channels_; }
@@ -67,7 +71,8 @@ public:
 
     // --- axes ---
     // The fit itself: Chart1's vertical axes to floor − 2 .. ceil + 2 of what they show (limit
-    // lines included, cursor lines not), the time range to channel 1's, Chart3 and Chart4 to ±1.
+    // lines included), the time range to channel 1's, Chart3 and Chart4 to ±1. The cursor lines
+    // never count: they span the range before the fit and would only ever widen it.
     void fitAxes();
     // "Автомасштаб": fit, limit lines, fit, time labels.
     void autoScale();
@@ -75,6 +80,8 @@ public:
     Range timeRange() const;
     // The time labels of every chart for its visible span.
     void chooseTimeLabels();
+    // The word after the hour in the time labels, in the program's language.
+    void setHourSuffix(const QString& suffix) { hourSuffix_ = suffix; }
     // One wheel notch on the charts: `narrow` (wheel up) or widen; a widening that would start
     // before the time origin does nothing. True when the range changed.
     bool wheelNotch(bool narrow);
@@ -98,10 +105,12 @@ public:
     bool cursorVisible() const { return cursorVisible_; }
     // Vertical cursor line at pixel column `x` of every chart.
     void drawCursorLines(int x);
-    // The first value at or after `time` of a channel whose points enclose it.
+    // The first value at or after `time` of a channel whose points enclose it; nothing inside a
+    // break of the line (a pause between sessions or an unreadable value).
     std::optional<double> valueAt(int channel, double time) const;
 
-    // Queues one repaint of the charts that are shown.
+    // Queues one repaint of the charts that are shown; a chart that is hidden now (another tab,
+    // a model that does not use it) repaints when it is shown, never with its old picture.
     void replotCharts();
     // Repaints only the cursor and limit lines (cheap: the curves stay in their buffer).
     void replotLines();
@@ -109,6 +118,9 @@ public:
 signals:
     // The time range or a vertical axis was changed by the panel (the side panel copies them).
     void rangesChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct ZoomStep
@@ -120,8 +132,14 @@ private:
     std::optional<Range> shownValues(const QCPAxis* axis, std::initializer_list<const QCPCurve*> extra) const;
     void drawLimit(QCPCurve* curve, const RecordFilter::Bounds& bounds, const QCustomPlot* plot, const QColor& color);
     static void setRange(QCPAxis* axis, double min, double max);
+    // The cursor lines keep their time and take the vertical ranges the axes have now.
+    void stretchCursorLines();
 
     std::array<QCustomPlot*, kCharts> charts_{};
+    // Charts changed while hidden: their buffer still holds the old picture.
+    std::array<bool, kCharts> stale_{};
+    QPointer<QCPMarginGroup> margins_;
+    QString hourSuffix_ = QStringLiteral("ч");
     std::array<Graph, kChannels> graphs_;
     std::array<Place, kChannels> places_{};
     std::array<std::optional<Range>, kChannels> kept_{};

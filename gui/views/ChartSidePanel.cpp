@@ -11,12 +11,14 @@
 #include <QColorDialog>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 #include <qcustomplot.h>
 
 namespace {
 
 constexpr int kHeaderRows = 1;
+constexpr int kCellPadding = 10;
 
 std::optional<double> number(const QLineEdit* edit)
 {
@@ -98,18 +100,24 @@ void ChartSidePanel::setCell(int row, int column, const QString& text)
     item->setText(text);
 }
 
-void ChartSidePanel::setChannels(const QString& deviceName, const QList<measure::ChannelLabel>& labels)
+void ChartSidePanel::setChannels(const QString& deviceName, const QList<measure::ChannelLabel>& labels, int channels)
 {
     deviceName_ = deviceName;
     labels_ = labels;
+    channels_ = channels;
     refillTable();
+}
+
+int ChartSidePanel::channelRows() const
+{
+    return std::clamp(std::max<int>(channels_, int(labels_.size())), 0, ChartPanel::kChannels);
 }
 
 void ChartSidePanel::refillTable()
 {
     QTableWidget* table = window_.ui()->gTable;
     const Dictionary& d = window_.dictionary();
-    const int rows = int(std::min<qsizetype>(labels_.size(), ChartPanel::kChannels));
+    const int rows = channelRows();
     table->setRowCount(kHeaderRows + rows);
     const QStringList headers{d._color, d._name, d._param, d._mark, d._unit};
     for (int column = 0; column < headers.size(); ++column)
@@ -120,20 +128,27 @@ void ChartSidePanel::refillTable()
         setCell(row, ColorColumn, QString());
         table->item(row, ColorColumn)->setBackground(color);
         setCell(row, NameColumn, deviceName_);
-        setCell(row, ParamColumn, labels_[c].parameter);
+        const measure::ChannelLabel label = c < labels_.size() ? labels_[c] : measure::ChannelLabel{};
+        setCell(row, ParamColumn, label.parameter);
         if (!table->item(row, MarkColumn))
             setCell(row, MarkColumn, QString());
         table->item(row, MarkColumn)->setForeground(color);
-        setCell(row, UnitColumn, labels_[c].unit);
+        setCell(row, UnitColumn, label.unit);
     }
 }
 
 void ChartSidePanel::showCursorValues(double time)
 {
     refillTable();
-    for (int c = 0; c < int(std::min<qsizetype>(labels_.size(), ChartPanel::kChannels)); ++c) {
-        if (const std::optional<double> value = charts_.valueAt(c, time))
-            setCell(kHeaderRows + c, MarkColumn, fixedText(*value, 6, 2));
+    QTableWidget* table = window_.ui()->gTable;
+    for (int c = 0; c < channelRows(); ++c) {
+        const std::optional<double> value = charts_.valueAt(c, time);
+        const QString text = value ? fixedText(*value, 6, 2) : QString();
+        setCell(kHeaderRows + c, MarkColumn, text);
+        // Raw values of the unconverted models are longer than a temperature: never cut them.
+        const int needed = table->fontMetrics().horizontalAdvance(text) + kCellPadding;
+        if (table->columnWidth(MarkColumn) < needed)
+            table->setColumnWidth(MarkColumn, needed);
     }
     window_.ui()->labTime->setText(DataTableModel::timeText(static_cast<std::int64_t>(std::floor(time))));
 }

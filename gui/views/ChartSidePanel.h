@@ -22,8 +22,9 @@ public:
     // Asks the user for a colour (the default shows the colour dialog); tests answer here.
     std::function<QColor(const QColor& current)> pickColor;
 
-    // Channel rows of gTable: the device name and the labels of each channel.
-    void setChannels(const QString& deviceName, const QList<measure::ChannelLabel>& labels);
+    // Channel rows of gTable, `channels` of them: the device name and the labels of each channel
+    // (models shown unconverted have rows without labels).
+    void setChannels(const QString& deviceName, const QList<measure::ChannelLabel>& labels, int channels);
     // Rewrites the rows (colours, names, parameters, units) from what setChannels gave.
     void refillTable();
     // Copies the charts' ranges into the axis edits and the X pickers.
@@ -44,9 +45,11 @@ public:
 
 private:
     void setCell(int row, int column, const QString& text);
+    int channelRows() const;
 
     TMainForm& window_;
     ChartPanel& charts_;
     QString deviceName_;
     QList<measure::ChannelLabel> labels_;
+    int channels_ = 0;
 };

@@ -49,8 +49,7 @@ ModelViews::ModelViews(TMainForm& window, Dorvat& dorvat, ChartPanel& charts, Ch
 
 void ModelViews::arrangeCharts(int used)
 {
-    for (int id = 0; id < ChartPanel::kCharts; ++id)
-        charts_.chart(id)->setVisible(id < used);
+    charts_.showCharts(used);
 }
 
 void ModelViews::setupModelViews()
@@ -61,12 +60,13 @@ void ModelViews::setupModelViews()
     const bool alarm2Pt = type == model::k2Pt && dorvat_.alarmVariant2Pt;
 
     // Common: default colours, every channel back on its chart, the third filter group hidden.
-    const std::array<QColor, ChartPanel::kChannels> colors{Qt::red, Qt::blue, Qt::green};
+    const std::array<QColor, ChartPanel::kChannels> colors{Qt::red, Qt::blue, Qt::darkGreen};
     for (int c = 0; c < ChartPanel::kChannels; ++c) {
         charts_.graph(c).setColor(colors[std::size_t(c)]);
         charts_.place(c, modelviews::placeOf(type, alarm2Pt, c));
     }
     charts_.setSharedLimits(alarm2Pt);
+    charts_.setHourSuffix(d.hour_suffix);
     ui->GraphY3GroupBox->setVisible(false);
     const int used = modelviews::chartsUsed(type);
     arrangeCharts(used);
@@ -93,7 +93,8 @@ void ModelViews::setupModelViews()
         rebuildUserAdjustment();
 
     const QString ptUnit = measure::ptUnitText(dorvat_.adjustmentImage(model::kPT));
-    side_.setChannels(dorvat_.deviceName, measure::channelLabels(type, d, window_.pressureSymbol(), ptUnit));
+    side_.setChannels(dorvat_.deviceName, measure::channelLabels(type, d, window_.pressureSymbol(), ptUnit),
+                      int(model::channelCount(type)));
     charts_.replotCharts();
 }
 

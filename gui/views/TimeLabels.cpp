@@ -10,19 +10,27 @@ constexpr double kMinute = 60;
 constexpr double kHour = 3600;
 constexpr double kDay = 86400;
 
+// A text inside a date-time format, quoted so that none of its letters is read as a field.
+QString literal(QString text)
+{
+    const QChar quote = QLatin1Char('\'');
+    return quote + text.replace(quote, QStringLiteral("''")) + quote;
+}
+
 } // namespace
 
-Choice choose(double minKey, double maxKey)
+Choice choose(double minKey, double maxKey, const QString& hourSuffix)
 {
     const double span = maxKey - minKey;
-    const QString dayAndHour = QStringLiteral("dd-MMM hh ч");
+    const QString hour = QStringLiteral("hh ") + literal(hourSuffix);
+    const QString dayAndHour = QStringLiteral("dd-MMM ") + hour;
     if (span >= 5 * kDay)
         return {QStringLiteral("dd-MMM"), kDay};
     if (span >= kDay)
         return {dayAndHour, kHour};
     if (span >= kDay / 4) {
         const bool sameDay = std::floor(minKey / kDay) == std::floor(maxKey / kDay);
-        return {sameDay ? QStringLiteral("hh ч") : dayAndHour, kHour};
+        return {sameDay ? hour : dayAndHour, kHour};
     }
     if (span >= kDay / 96)
         return {QStringLiteral("hh:mm"), kMinute};

@@ -13,6 +13,7 @@ struct Choice
 
 // `minKey`, `maxKey`: the bottom axis range in clock seconds. At a shared boundary the longer
 // span's labels win (exactly 15 minutes shows minutes, exactly 5 days shows days).
-Choice choose(double minKey, double maxKey);
+// `hourSuffix` follows the hour in the hour formats ("ч", or "h" in English), taken literally.
+Choice choose(double minKey, double maxKey, const QString& hourSuffix = QStringLiteral("ч"));
 
 } // namespace timelabels

@@ -137,6 +137,15 @@ public:
         return nullptr;
     }
 
+    std::u16string listedProduct(const std::string& path) override
+    {
+        for (const Entry& e : entries) {
+            if (e.path == path)
+                return e.product;
+        }
+        return {};
+    }
+
     std::string lastOpened;
 };
 

@@ -76,6 +76,9 @@ TEST(VUSB, FindsTheFirstExactMatch)
         {"missing character", {{"a", u"Dorvat 2."}}, 2, ""},
         {"first match wins", {{"a", u"Keyboard"}, {"b", u"Dorvat 2.0"}, {"c", u"Dorvat 2.0"}}, 0, "b"},
         {"unopenable skipped", {{"a", u"Dorvat 2.0", false}, {"b", u"Dorvat 2.0"}}, 0, "b"},
+        // Listed but not openable (no udev rule): said so, with the device's path.
+        {"no permission", {{"a", u"Keyboard", false}, {"b", u"Dorvat 2.0", false}}, VUSB::kNoPermission, "b"},
+        {"another device unopenable", {{"a", u"Keyboard", false}}, 2, ""},
         {"zero ends the string", {{"a", std::u16string(u"Dorvat 2.0\0junk", 15)}}, 0, "a"},
         {"wide units cut to the low byte", {{"a", u"\u0144orvat 2.0"}}, 0, "a"},
     };
@@ -91,6 +94,7 @@ TEST(VUSB, FindsTheFirstExactMatch)
             if (c.result == 0) {
                 EXPECT_EQ(backend.lastOpened, c.opened) << c.what;
             }
+            EXPECT_EQ(link.deniedPath(), c.result == VUSB::kNoPermission ? c.opened : "") << c.what;
         }
         EXPECT_EQ(backend.line.openHandles, 0) << c.what;
     }

@@ -94,7 +94,9 @@ TEST(SessionSummary, RowsEndTimesAndTheActiveSession)
     EXPECT_EQ(rows[0].endTime, 1997u);
     EXPECT_EQ(dorvat.sessionInfo[0].endTime, 1997u);
     EXPECT_FALSE(rows[1].active);
-    EXPECT_EQ(dorvat.sessionInfo[1].endTime, 5000u + 10 * 3 / 4);
+    // The last entry's end address may not be final (a table read while recording, as a data
+    // file keeps it): the last session ends where its 35 bytes end.
+    EXPECT_EQ(dorvat.sessionInfo[1].endTime, 5000u + 10 * 34 / 4);
 
     // While recording, the last session has no end yet and keeps the stored one.
     dorvat.loggerState = Dorvat::StateOn;

@@ -341,3 +341,24 @@ TEST(FactoryPage, ClicksWhileTheLoggerIsBusyAreAnswered)
     EXPECT_EQ(pt.messages.shown[0].text, pt.window.dictionary().adj_logger_busy);
     EXPECT_TRUE(pt.logger->requests().empty());
 }
+
+// A data file of a "T" or "RHT" logger carries no adjustment block: nothing was read, so there is
+// nothing damaged to report (the warning of a logger seen before goes too).
+TEST(FactoryPage, DataFileWithoutABlockRaisesNoAlarm)
+{
+    for (const char* file : {"T.dvt", "RHT.dvt", "T-A.dvt"}) {
+        SCOPED_TRACE(file);
+        CalibrationRig rig(1, false);
+        rig.logger->adjustment().rawBytes()[14] ^= 1;
+        rig.tick();
+        ASSERT_EQ(labfactcheck(rig), kCrcFail);
+        rig.logger->unplug();
+        rig.tick();
+        rig.tick();
+        ASSERT_FALSE(rig.controller.device().connected);
+
+        ASSERT_TRUE(rig.controller.openDataFileAt(QStringLiteral(DORVAT_FIXTURES_DIR "/dvt/") + QLatin1String(file)));
+        EXPECT_EQ(labcheckadj(rig), QString());
+        EXPECT_EQ(labfactcheck(rig), QString());
+    }
+}

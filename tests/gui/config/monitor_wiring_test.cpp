@@ -49,3 +49,23 @@ TEST(SettingsWiring, MonitorFillsTheTablesAndReconnectsAfterSave)
     EXPECT_EQ(grid.text("nm"), "Renamed");
     EXPECT_EQ(grid.text("pr"), cellformat::timeOfDay(30));
 }
+
+// A data file opened without a logger (as "dorvat FILE.dvt" does) fills the settings and the info
+// table; a new language lays them out anew and fills them again, as it does with a logger.
+TEST(SettingsWiring, LanguageChangeRefillsTheTablesOfAnOpenedFile)
+{
+    WindowRig rig({}, false);
+    SettingsPage& page = attachSettingsPage(rig.controller);
+    rig.tick();
+    ASSERT_TRUE(rig.controller.openDataFileAt(QStringLiteral(DORVAT_FIXTURES_DIR "/dvt/RHT.dvt")));
+    const QString name = page.grid().text("nm");
+    const QString model = page.infoTable().item(1, 2)->text();
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_FALSE(model.isEmpty());
+
+    rig.window.afterTranslation();
+    EXPECT_EQ(page.grid().text("nm"), name);
+    EXPECT_EQ(page.grid().text("pr"), cellformat::timeOfDay(rig.controller.device().period));
+    ASSERT_NE(page.infoTable().item(1, 2), nullptr);
+    EXPECT_EQ(page.infoTable().item(1, 2)->text(), model);
+}

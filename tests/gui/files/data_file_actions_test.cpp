@@ -1,3 +1,4 @@
+#include "gui/monitor/DateTimeText.h"
 #include "tests/gui/monitor/WindowRig.h"
 
 #include <QFile>
@@ -89,6 +90,48 @@ TEST(DataFileActions, SavedFileOpensToTheSameSessionsAndRows)
     reader.dialogs.saveAnswers = {again};
     reader.controller.saveDataFile();
     EXPECT_EQ(readAll(again), readAll(path));
+}
+
+// A file saved while the logger recorded holds a session table whose last end address was not yet
+// final. Opened again (no logger recording now), the last session ends where its bytes end, as
+// its record count says, not at its start.
+TEST(DataFileActions, FileSavedWhileRecordingShowsTheLastSessionsEnd)
+{
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("recording.dvt"));
+    WindowRig source(rhtSetup());
+    source.logger->addSession(kStart, 30);
+    source.logger->setState(Dorvat::StateOn);
+    source.logger->advance(10 * 25 + 5);
+    // As the logger keeps it: the running session's end address is written when it stops.
+    sim::SessionTable& table = source.logger->sessionTable();
+    sim::SessionEntry running = table.entry(table.count() - 1);
+    running.last = running.first;
+    table.setEntry(table.count() - 1, running);
+    source.tick();
+    source.controller.downloadSessions();
+    const int lastRow = source.sessTable()->rowCount() - 1;
+    ASSERT_EQ(source.sessCell(lastRow, 2), QStringLiteral("АКТИВНАЯ"));
+    source.dialogs.saveAnswers = {path};
+    source.controller.saveDataFile();
+
+    WindowRig reader({}, false);
+    reader.tick();
+    ASSERT_TRUE(reader.controller.openDataFileAt(path));
+    ASSERT_EQ(reader.sessTable()->rowCount(), lastRow + 1);
+    const Dorvat& device = reader.controller.device();
+    const std::size_t last = std::size_t(lastRow - 1);
+    const SessionInfo& info = device.sessionInfo[last];
+    const qsizetype bytes = reader.controller.sessions().sessions[last].bytes.size();
+    const std::uint32_t recordBytes = device.valueCount * 2;
+    ASSERT_GE(bytes / recordBytes, 20);
+    // The span a read of those bytes had, as for every finished session.
+    const std::uint32_t end = info.startTime + device.period * std::uint32_t(bytes - 1) / recordBytes;
+    EXPECT_EQ(info.endTime, end);
+    EXPECT_EQ(reader.sessCell(lastRow, 2), dateTimeText(end));
+    EXPECT_EQ(reader.sessCell(lastRow, 3), QString::number(bytes / recordBytes));
+    // The finished session before it keeps the end its table gives.
+    EXPECT_EQ(reader.sessCell(lastRow - 1, 2), source.sessCell(lastRow - 1, 2));
 }
 
 TEST(DataFileActions, RefusedFileLeavesTheDataHeld)

@@ -156,6 +156,14 @@ TEST(ConnectionMonitor, SecondInstanceStaysNotConnectedAndSaysBusy)
     // The first one keeps working.
     rig.tick();
     EXPECT_TRUE(rig.controller.monitor().isConnected());
+
+    // The text is wider than the clock panel at the clock's type: a smaller type, not cut.
+    otherWindow.resize(1280, 860);
+    otherWindow.show();
+    auto* logTime = otherWindow.findChild<QLabel*>(QStringLiteral("LogTime"));
+    other.monitor().monitorTick();
+    EXPECT_EQ(logTime->text(), QStringLiteral("Прибор занят другой программой"));
+    EXPECT_LE(logTime->fontMetrics().horizontalAdvance(logTime->text()), logTime->contentsRect().width());
 }
 
 TEST(ConnectionMonitor, ALockFileThatCannotBeOpenedIsShownAsSuch)
@@ -169,6 +177,29 @@ TEST(ConnectionMonitor, ALockFileThatCannotBeOpenedIsShownAsSuch)
     const QString text = otherWindow.findChild<QLabel*>(QStringLiteral("LogTime"))->text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Не удалось открыть файл блокировки прибора:"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("missing"))) << text.toStdString();
+}
+
+// A logger present without the permission to open it (no udev rule) is no absent logger: the
+// window says what is missing and how to install the rule, and forgets it once the logger opens.
+TEST(ConnectionMonitor, LoggerWithoutPermissionSaysHowToInstallTheRule)
+{
+    WindowRig rig({}, false);
+    const std::string denied = rig.backend.addOtherDevice(u"Dorvat 2.0", false);
+    rig.tick();
+    rig.tick();
+    EXPECT_FALSE(rig.controller.monitor().isConnected());
+    EXPECT_EQ(rig.logTime(), QStringLiteral("Нет доступа к прибору"));
+    ASSERT_EQ(rig.messages.texts().size(), 1); // told once, not at every search
+    const QString hint = rig.messages.shown.front().text;
+    for (const char* part : {"udev", "70-dorvat.rules", "sudo udevadm control --reload", "sudo udevadm trigger"})
+        EXPECT_TRUE(hint.contains(QLatin1String(part))) << part << " in " << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QString::fromStdString(denied))) << hint.toStdString();
+    EXPECT_EQ(rig.window.findChild<QLabel*>(QStringLiteral("LogTime"))->toolTip(), hint);
+
+    rig.logger->plug();
+    rig.tick();
+    ASSERT_TRUE(rig.controller.monitor().isConnected());
+    EXPECT_TRUE(rig.window.findChild<QLabel*>(QStringLiteral("LogTime"))->toolTip().isEmpty());
 }
 
 TEST(ConnectionMonitor, DroppedConnectionShowsReconnectionAndComesBack)

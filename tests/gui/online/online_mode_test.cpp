@@ -4,6 +4,7 @@
 #include "sim/RawCodes.h"
 #include "tests/gui/online/OnlineRig.h"
 
+#include <QHeaderView>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -62,6 +63,54 @@ TEST_P(OnlineSampling, SamplesOnlyAtTheLoggersMeasuringInstants)
         EXPECT_TRUE(rig.label(1)->text().startsWith(QStringLiteral("T = ")));
     }
 }
+
+// The monitor's one-second tick drifts against the logger's second: ticks 0.5 s and 1.5 s apart
+// read one logger second twice and skip the next. Each instant read is sampled once; one that no
+// tick read is missing, never filled by a copy.
+struct JitterCase
+{
+    std::uint32_t period;
+    int startQuarters; // the first tick's time after the logger's second, in quarter seconds
+    std::vector<int> intervalQuarters; // repeated
+};
+
+class OnlineJitter : public ::testing::TestWithParam<JitterCase>
+{
+};
+
+TEST_P(OnlineJitter, EachInstantIsSampledOnce)
+{
+    const JitterCase c = GetParam();
+    OnlineRig rig(setupOf(1, c.period));
+    const std::uint32_t start = rig.logger->clock();
+    int quarters = c.startQuarters;
+    std::vector<std::uint32_t> dueSeen; // instants some tick read, in order, once each
+    for (int i = 0; i < 60; ++i) {
+        const int before = quarters / 4;
+        quarters += c.intervalQuarters[std::size_t(i) % c.intervalQuarters.size()];
+        rig.logger->advance(std::uint32_t(quarters / 4 - before));
+        rig.tick();
+        const std::uint32_t clock = rig.logger->clock();
+        if ((clock - start) % c.period == 0 && (dueSeen.empty() || dueSeen.back() != clock))
+            dueSeen.push_back(clock);
+    }
+    ASSERT_GT(dueSeen.size(), 3u);
+    ASSERT_EQ(rig.controller.online().rowCount(), int(dueSeen.size()));
+    std::vector<double> points;
+    for (const ChartCall& call : rig.sink.calls) {
+        if (call.kind == 'p')
+            points.push_back(call.x);
+    }
+    ASSERT_EQ(points.size(), dueSeen.size());
+    for (std::size_t i = 0; i < dueSeen.size(); ++i) {
+        EXPECT_EQ(rig.cell(int(i) + 1, 0), dateTimeText(dueSeen[i])) << i;
+        EXPECT_EQ(points[i], double(dueSeen[i])) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, OnlineJitter,
+                         ::testing::Values(JitterCase{1, 1, {2, 6}}, JitterCase{1, 3, {6, 2}},
+                                           JitterCase{2, 1, {2, 6}}, JitterCase{10, 1, {2, 6, 4, 4}}));
 
 INSTANTIATE_TEST_SUITE_P(Periods, OnlineSampling,
                          ::testing::Values(SamplingCase{10, {10, 20}}, SamplingCase{7, {7, 14, 21}},
@@ -129,7 +178,8 @@ TEST_P(OnlineGap, BreaksTheLinesBetweenTheCurveAndTheLivePoints)
 
 INSTANTIATE_TEST_SUITE_P(Models, OnlineGap,
                          ::testing::Values(GapCase{1, true, {0}}, GapCase{2, true, {0, 1}},
-                                           GapCase{6, true, {0, 1}}, GapCase{9, true, {0, 1, 2}},
+                                           GapCase{5, true, {0, 1}}, GapCase{6, true, {0, 1}},
+                                           GapCase{7, true, {0, 1}}, GapCase{9, true, {0, 1, 2}},
                                            GapCase{9, false, {}}));
 
 TEST(OnlineMode, SwitchingOffEmptiesTheLabelsAtTheNextTickAndKeepsTheRows)
@@ -280,6 +330,49 @@ TEST(OnlineCaptions, ValueText)
     EXPECT_EQ(onlineValueText(1234.567), QStringLiteral("1234,57"));
     EXPECT_EQ(onlineValueText(-0.004), QStringLiteral("-0,00"));
     EXPECT_TRUE(onlineValueText(qQNaN()).isEmpty());
+}
+
+// Many samples later the captions are still in sight: the header row stays above the rows that
+// scroll, and it shows what row 0 holds.
+TEST(OnlineMode, HeaderRowStaysInSight)
+{
+    OnlineRig rig(setupOf(2, 1));
+    for (int s = 0; s < 40; ++s)
+        rig.second();
+    QTableWidget* table = rig.table();
+    ASSERT_EQ(rig.controller.online().rowCount(), 40);
+    EXPECT_EQ(table->currentRow(), 40);
+    EXPECT_TRUE(table->isRowHidden(0));
+    EXPECT_TRUE(table->horizontalHeader()->isVisibleTo(table));
+    EXPECT_FALSE(table->isRowHidden(1));
+    const QStringList expected{QStringLiteral("Время"), QStringLiteral("T,°C"), QStringLiteral("RH,%"), QString()};
+    for (int column = 0; column < 4; ++column) {
+        const QTableWidgetItem* caption = table->horizontalHeaderItem(column);
+        EXPECT_EQ(caption ? caption->text() : QString(), expected[column]) << column;
+        EXPECT_EQ(rig.cell(0, column), expected[column]) << column;
+    }
+}
+
+// Values and captions longer than a temperature ("RHTP"'s pressure unit, the raw values of "MA")
+// widen their columns instead of being cut.
+TEST(OnlineMode, ValueColumnsFitTheirValuesAndCaptions)
+{
+    for (std::uint8_t typeCode : {std::uint8_t(9), std::uint8_t(5)}) {
+        SCOPED_TRACE(int(typeCode));
+        OnlineRig rig(setupOf(typeCode, 1));
+        if (typeCode == 5) {
+            rig.logger->signal().channel(0) = {40000, 0, 0, 0};
+            rig.logger->signal().channel(1) = {40000, 0, 0, 0};
+        }
+        rig.second();
+        ASSERT_EQ(rig.controller.online().rowCount(), 1);
+        QTableWidget* table = rig.table();
+        for (int column = 1; column < 4; ++column) {
+            const int value = table->fontMetrics().horizontalAdvance(rig.cell(1, column));
+            const int caption = table->horizontalHeader()->fontMetrics().horizontalAdvance(rig.cell(0, column));
+            EXPECT_GT(table->columnWidth(column), std::max(value, caption)) << column;
+        }
+    }
 }
 
 TEST(OnlineMode, TimeColumnWidensToItsText)

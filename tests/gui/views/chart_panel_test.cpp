@@ -99,7 +99,7 @@ TEST_F(Charts, AxisFitWithAndWithoutLimitLines)
     EXPECT_EQ(range(right), QCPRange(8, 72));
 }
 
-TEST_F(Charts, LowerChartsFitByOneUnroundedAndCountTheCursor)
+TEST_F(Charts, LowerChartsFitByOneUnroundedAndLeaveTheCursorOut)
 {
     ShownSessions rhtp;
     rhtp.ctx.typeCode = 9;
@@ -107,15 +107,31 @@ TEST_F(Charts, LowerChartsFitByOneUnroundedAndCountTheCursor)
     rhtp.period = 10;
     rhtp.sessions.push_back({0, words({0, 0, 0, 36000, 0, 0, 0, 37025}), SessionInfo{kStart, 0, 0, 0}});
     show(rhtp, 9);
-    EXPECT_DOUBLE_EQ(range(plots[2]->yAxis).lower, 720 - 1);
-    EXPECT_DOUBLE_EQ(range(plots[2]->yAxis).upper, 740.5 + 1);
+    const QCPRange fitted(720 - 1, 740.5 + 1);
+    EXPECT_DOUBLE_EQ(range(plots[2]->yAxis).lower, fitted.lower);
+    EXPECT_DOUBLE_EQ(range(plots[2]->yAxis).upper, fitted.upper);
 
-    // A visible cursor line spans its axis and so keeps what it spans.
+    // A visible cursor line spans the range before the fit; counting it would only ever widen the
+    // axes (every fit a little more in the online mode). It keeps its time and takes the new span.
     panel->setCursorVisible(true);
     plots[2]->yAxis->setRange(0, 1000);
     panel->drawCursorLines(100);
-    panel->fitAxes();
-    EXPECT_EQ(range(plots[2]->yAxis), QCPRange(-1, 1001));
+    const double cursorTime = plots[2]->xAxis->pixelToCoord(100);
+    for (int fit = 0; fit < 3; ++fit) {
+        panel->autoScale();
+        EXPECT_DOUBLE_EQ(range(plots[2]->yAxis).lower, fitted.lower) << fit;
+        EXPECT_DOUBLE_EQ(range(plots[2]->yAxis).upper, fitted.upper) << fit;
+    }
+    const QCPCurve* mark = nullptr;
+    for (int i = 0; i < plots[2]->plottableCount(); ++i) {
+        if (auto* curve = qobject_cast<QCPCurve*>(plots[2]->plottable(i)); curve && curve->name() == QLatin1String("Mark"))
+            mark = curve;
+    }
+    ASSERT_NE(mark, nullptr);
+    ASSERT_EQ(mark->data()->size(), 2);
+    EXPECT_DOUBLE_EQ(mark->data()->at(0)->key, cursorTime);
+    EXPECT_DOUBLE_EQ(mark->data()->at(0)->value, fitted.lower);
+    EXPECT_DOUBLE_EQ(mark->data()->at(1)->value, fitted.upper);
 }
 
 TEST_F(Charts, ZoomOnTheMiddleChartIsSharedAndUndone)

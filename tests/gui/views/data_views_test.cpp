@@ -16,7 +16,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
@@ -288,4 +290,164 @@ TEST(DataViews, DataFileNamedOnTheCommandLine)
     EXPECT_GT(rig.controller.views().table().model().rowCount(), 0);
     EXPECT_FALSE(rig.controller.views().charts().graph(0).empty());
     EXPECT_FALSE(rig.controller.openDataFileAt(QStringLiteral(DORVAT_FIXTURES_DIR "/dvt/missing.dvt")));
+}
+
+namespace {
+
+// The window shown with "График" in front, as the user has it.
+void showChartTab(Downloaded& d)
+{
+    d.rig.window.resize(1200, 800);
+    d.rig.window.show();
+    d.w<QTabWidget>("PageControl1")->setCurrentWidget(d.w<QWidget>("TabSheet3"));
+    QCoreApplication::processEvents();
+}
+
+QImage painted(QCustomPlot* plot)
+{
+    return plot->grab().toImage();
+}
+
+} // namespace
+
+// A chart changed while another tab is in front shows the change when its tab comes back: what it
+// paints then is what a fresh replot paints.
+TEST(DataViews, ChartsChangedOnAHiddenTabShowTheChange)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint8_t typeCode;
+        int chart;
+        std::function<void(Downloaded&)> change;
+    };
+    const Case cases[] = {
+        {"new sessions", 1, ChartPanel::Top,
+         [](Downloaded& d) {
+             d.rig.logger->signal().channel(0).base += 15;
+             d.rig.logger->fillSessions(1, 40, kStart + 7200, 0);
+             d.rig.controller.downloadSessions();
+         }},
+        {"data cleared", 1, ChartPanel::Top, [](Downloaded& d) { d.views().clearViews(); }},
+        {"pressure symbol", 6, ChartPanel::Middle,
+         [](Downloaded& d) {
+             d.rig.window.setPressureSymbol(QStringLiteral("Δp"));
+             d.views().setupModelViews();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Downloaded d(model(c.typeCode));
+        showChartTab(d);
+        QCustomPlot* plot = d.views().charts().chart(c.chart);
+        QCoreApplication::processEvents(); // the queued replot of the download
+        const QImage before = painted(plot);
+
+        d.w<QTabWidget>("PageControl1")->setCurrentWidget(d.w<QWidget>("TabSheet1"));
+        c.change(d);
+        QCoreApplication::processEvents();
+        d.w<QTabWidget>("PageControl1")->setCurrentWidget(d.w<QWidget>("TabSheet3"));
+        const QImage shown = painted(plot);
+        plot->replot(QCustomPlot::rpImmediateRefresh);
+        const QImage fresh = painted(plot);
+        EXPECT_NE(before, fresh); // the change is visible at all
+        EXPECT_EQ(shown, fresh);
+    }
+}
+
+// The stacked charts' plot areas start and end at the same x whatever their labels' widths, so
+// a pixel column (the cursor line) is one time on all of them.
+TEST(DataViews, StackedChartsShareOnePlotArea)
+{
+    Downloaded d(model(9)); // "RHTP": "T" labels of two digits, pressure of three
+    showChartTab(d);
+    std::array<QRect, ChartPanel::kCharts> areas;
+    for (int id = 0; id < ChartPanel::kCharts; ++id) {
+        QCustomPlot* plot = d.views().charts().chart(id);
+        plot->replot(QCustomPlot::rpImmediateRefresh);
+        areas[std::size_t(id)] = plot->axisRect()->rect();
+    }
+    for (int id = 0; id < ChartPanel::kCharts; ++id) {
+        QCustomPlot* plot = d.views().charts().chart(id);
+        plot->replot(QCustomPlot::rpImmediateRefresh); // once more, now that all margins are known
+        areas[std::size_t(id)] = plot->axisRect()->rect();
+    }
+    EXPECT_EQ(areas[1].left(), areas[0].left());
+    EXPECT_EQ(areas[2].left(), areas[0].left());
+    EXPECT_EQ(areas[1].right(), areas[0].right());
+    EXPECT_EQ(areas[2].right(), areas[0].right());
+    const double t = d.views().charts().timeRange().min + 1000;
+    const double x = d.views().charts().chart(ChartPanel::Top)->xAxis->coordToPixel(t);
+    for (int id = 1; id < ChartPanel::kCharts; ++id)
+        EXPECT_NEAR(d.views().charts().chart(id)->xAxis->pixelToCoord(x), t, 1e-6) << id;
+    // Channel 3 is drawn in the dark green of its limit line, not the pale pure green.
+    EXPECT_EQ(d.views().charts().graph(2).color(), QColor(Qt::darkGreen));
+}
+
+// The cursor in the pause between two sessions shows no value, where before it showed the next
+// session's first one; back inside a session it shows the value again.
+TEST(DataViews, CursorInAPauseShowsNoValue)
+{
+    Downloaded d(model(2));
+    showChartTab(d);
+    d.w<QCheckBox>("MarkCheck")->setChecked(true);
+    QCustomPlot* top = d.views().charts().chart(ChartPanel::Top);
+    top->replot(QCustomPlot::rpImmediateRefresh);
+    QTableWidget* table = d.w<QTableWidget>("gTable");
+    auto valuesAt = [&](double time) {
+        d.views().mouse().handleMove(ChartPanel::Top, QPoint(int(std::lround(top->xAxis->coordToPixel(time))), 50));
+        return QStringList{table->item(1, ChartSidePanel::MarkColumn)->text(),
+                           table->item(2, ChartSidePanel::MarkColumn)->text()};
+    };
+    const QStringList inSession = valuesAt(kStart + 100);
+    EXPECT_FALSE(inSession[0].isEmpty());
+    EXPECT_FALSE(inSession[1].isEmpty());
+    EXPECT_EQ(valuesAt(kStart + 1800), (QStringList{QString(), QString()})); // 300 s .. 3600 s: no records
+    EXPECT_FALSE(valuesAt(kStart + 3700)[0].isEmpty());
+    EXPECT_FALSE(d.views().charts().valueAt(0, kStart + 1800));
+}
+
+// "MA" and "2MV" have channel rows too: colour, picker and cursor values, with no parameter name.
+TEST(DataViews, UnconvertedModelsHaveChannelRows)
+{
+    for (std::uint8_t typeCode : {std::uint8_t(5), std::uint8_t(7)}) {
+        SCOPED_TRACE(int(typeCode));
+        Downloaded d(model(typeCode));
+        showChartTab(d);
+        QTableWidget* table = d.w<QTableWidget>("gTable");
+        ASSERT_EQ(table->rowCount(), 3);
+        EXPECT_EQ(table->item(1, ChartSidePanel::ColorColumn)->background().color(), QColor(Qt::red));
+        EXPECT_EQ(table->item(2, ChartSidePanel::ColorColumn)->background().color(), QColor(Qt::blue));
+        QCustomPlot* top = d.views().charts().chart(ChartPanel::Top);
+        top->replot(QCustomPlot::rpImmediateRefresh);
+        d.views().mouse().handleMove(ChartPanel::Top, QPoint(int(top->xAxis->coordToPixel(kStart + 100)), 50));
+        for (int row : {1, 2}) {
+            const QString value = table->item(row, ChartSidePanel::MarkColumn)->text();
+            EXPECT_FALSE(value.isEmpty());
+            EXPECT_GT(table->columnWidth(ChartSidePanel::MarkColumn), table->fontMetrics().horizontalAdvance(value));
+        }
+        d.views().sidePanel().pickColor = [](const QColor&) { return QColor(Qt::magenta); };
+        d.views().sidePanel().chooseColor(2);
+        EXPECT_EQ(d.views().charts().graph(1).color(), QColor(Qt::magenta));
+    }
+}
+
+// Axis numbers of large raw values carry no group separator ("15000,0", not "15 000,0").
+TEST(DataViews, AxisLabelsHaveNoDigitGrouping)
+{
+    VirtualLoggerSetup setup = model(5);
+    WindowRig rig(setup);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    rig.logger->signal().channel(0) = {15000, 0, 0, 0};
+    rig.logger->fillSessions(1, 30, kStart, 0);
+    rig.tick();
+    rig.controller.downloadSessions();
+    QCustomPlot* top = rig.controller.views().charts().chart(ChartPanel::Top);
+    top->replot(QCustomPlot::rpImmediateRefresh);
+    const QVector<QString> labels = top->yAxis->tickVectorLabels();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QString& l) { return l.size() >= 7; }))
+        << labels.join(QLatin1Char(' ')).toStdString();
+    for (const QString& label : labels)
+        EXPECT_FALSE(label.contains(QLocale().groupSeparator())) << label.toStdString();
 }
