@@ -53,8 +53,8 @@ void FactoryPage::showHeldBlock()
     if (dorvat.connected || datafile::adjustmentLength(dorvat.typeCode) > 0) {
         checkAdjustmentState();
     } else {
-        ui->labcheckadj->clear();
-        ui->labfactcheck->clear();
+        window_.ui()->labcheckadj->clear();
+        window_.ui()->labfactcheck->clear();
     }
 }
 
