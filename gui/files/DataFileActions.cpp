@@ -93,7 +93,7 @@ bool DataFileActions::openDataFileAt(const QString& path)
     const DeviceActivity::Operation operation(activity_);
     DataFileProblem problem;
     const std::optional<DataFileImage> image = readDataFile(path, &problem);
-    return openImage(image, problem);
+    return openImage(image, problem, path);
 }
 
 bool DataFileActions::openDataFileBytes(const QByteArray& bytes)
@@ -103,10 +103,11 @@ bool DataFileActions::openDataFileBytes(const QByteArray& bytes)
     const DeviceActivity::Operation operation(activity_);
     DataFileProblem problem;
     const std::optional<DataFileImage> image = parseDataFile(bytes, &problem);
-    return openImage(image, problem);
+    return openImage(image, problem, QString());
 }
 
-bool DataFileActions::openImage(const std::optional<DataFileImage>& image, const DataFileProblem& problem)
+bool DataFileActions::openImage(const std::optional<DataFileImage>& image, const DataFileProblem& problem,
+                                const QString& path)
 {
     if (!image) {
         window_.messages().error(problemText(problem));
@@ -122,7 +123,8 @@ bool DataFileActions::openImage(const std::optional<DataFileImage>& image, const
     summary_.fillSessionSummary(dorvat_, store_);
     window_.setDataUnsaved(false);
     window_.setOpenFile(path);
-    window_.addRecentFile(path);
+    if (!path.isEmpty())
+        window_.addRecentFile(path);
     emit fileOpened();
     return true;
 }

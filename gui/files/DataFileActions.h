@@ -49,7 +49,8 @@ private:
     FileDialogRequest dialogRequest(const QString& title) const;
     void showReadProgress(const DataFileImage& image);
     QString problemText(const DataFileProblem& problem) const;
-    bool openImage(const std::optional<DataFileImage>& image, const DataFileProblem& problem);
+    // `path`: the file the image came from; empty for bytes kept elsewhere (no recent file then).
+    bool openImage(const std::optional<DataFileImage>& image, const DataFileProblem& problem, const QString& path);
 
     Dorvat& dorvat_;
     SessionStore& store_;
