@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QListWidget>
 #include <QMetaProperty>
 #include <QPointer>
@@ -108,6 +109,9 @@ private:
         Entry e;
         e.object = o;
         const QMetaObject* meta = o->metaObject();
+        // A label given a text from a file is switched to plain text; put the format back first.
+        if (qobject_cast<QLabel*>(o))
+            e.properties.emplace_back("textFormat", o->property("textFormat"));
         for (const char* name : kTextProperties) {
             const int index = meta->indexOfProperty(name);
             if (index >= 0 && meta->property(index).isWritable()
