@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QRegularExpression>
 
 #include <map>
 #include <set>
@@ -43,10 +42,27 @@ inline const std::set<QByteArray>& operators()
     return known;
 }
 
+// A PDF number: an optional sign, digits with at most one point, at least one digit.
+inline bool isNumber(QByteArrayView token)
+{
+    if (token.startsWith('+') || token.startsWith('-'))
+        token = token.sliced(1);
+    int digits = 0;
+    int points = 0;
+    for (const char c : token) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    return digits > 0 && points <= 1;
+}
+
 // Checks one content stream token by token.
 inline void checkContent(const QByteArray& s)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
     qsizetype i = 0;
     while (i < s.size()) {
         const char c = s[i];
@@ -87,7 +103,7 @@ inline void checkContent(const QByteArray& s)
             if (token == "true" || token == "false" || token == "null")
                 continue;
             if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') {
-                if (!number.match(QString::fromLatin1(token)).hasMatch()) {
+                if (!isNumber(token)) {
                     std::fprintf(stderr, "fuzz: content stream number '%s'\n", token.constData());
                     require(false, "pdf: every number in a content stream is finite and well-formed");
                 }
