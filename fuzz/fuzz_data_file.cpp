@@ -1,8 +1,7 @@
 // Data files (.dvt): read, validate and decode every record of every session as `dorvat-cli dump`
 // does, then save the result again and read it back.
 //
-// First byte of the input: bit 0 set seals the rest with a valid CRC and trailer mark, so the
-// fuzzer gets past the CRC check to the fields; clear gives the rest to the reader as it is.
+// First byte of the input: bit 0 set seals the rest with a valid CRC (DataFileInput.h).
 #include "core/device/Dorvat.h"
 #include "core/files/CsvWriter.h"
 #include "core/files/DataFileLayout.h"
@@ -11,28 +10,12 @@
 #include "core/files/DeviceFileMapping.h"
 #include "core/measure/SessionStore.h"
 #include "core/measure/SessionSummary.h"
+#include "fuzz/DataFileInput.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <QLocale>
-#include <QtEndian>
 
 namespace {
-
-class NoHidBackend : public HidBackend
-{
-public:
-    std::vector<std::string> enumerate() override { return {}; }
-    std::unique_ptr<HidDevice> open(const std::string&) override { return nullptr; }
-};
-
-QByteArray sealed(QByteArray covered)
-{
-    char tail[8];
-    qToLittleEndian(datafile::fileCrc(covered), tail);
-    qToLittleEndian(datafile::kTrailer, tail + 4);
-    covered.append(tail, sizeof tail);
-    return covered;
-}
 
 void dump(const Dorvat& dorvat, const SessionStore& store)
 {
@@ -61,10 +44,10 @@ bool rebuiltFromDelayBlock(const Dorvat& dorvat)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
+    const std::optional<QByteArray> input = fuzz::dataFileBytes(data, size);
+    if (!input)
         return 0;
-    const QByteArray rest(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
-    const QByteArray file = (data[0] & 1) ? sealed(rest) : rest;
+    const QByteArray& file = *input;
 
     // From a file, as the program and `dorvat-cli dump` open one.
     static const fuzz::ScratchFile scratch(QStringLiteral("input.dvt"));
@@ -77,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    NoHidBackend noDevices;
+    fuzz::NoHidBackend noDevices;
     Dorvat dorvat(noDevices);
     SessionStore store;
     fuzz::require(devicefile::applyImageToDevice(*image, dorvat, store), "an accepted file applies");

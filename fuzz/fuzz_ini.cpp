@@ -1,5 +1,6 @@
 // INI files: profiles.ini through ProfileStore and report.ini's keys through IniFile, each read from
-// a file in UTF-8 or code page 1251 as the program finds it.
+// a file's bytes in UTF-8 or code page 1251 as the program finds them. Everything stays in memory
+// (loadBytes / fileBytes are what load and save do around the disk), so an input costs no I/O.
 //
 // First byte of the input, bits 0-1, chooses how the rest becomes the file:
 //   0 as it is (the reader guesses the encoding), 1 behind a UTF-8 byte-order mark,
@@ -11,6 +12,7 @@
 #include "fuzz/FuzzSupport.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -61,21 +63,30 @@ ReportValues readReport(const IniFile& ini)
     return out;
 }
 
-void report(const fuzz::ScratchFile& file)
+// An in-memory document as load() leaves it: bytes larger than the file limit are refused there.
+std::optional<IniFile> loaded(const QByteArray& bytes)
 {
-    IniFile ini(file.path());
-    if (ini.load() != IniFile::LoadResult::Loaded)
+    if (bytes.size() > IniFile::kMaxFileSize)
+        return std::nullopt;
+    IniFile ini{QString()};
+    ini.loadBytes(bytes);
+    return ini;
+}
+
+void report(const QByteArray& bytes)
+{
+    std::optional<IniFile> ini = loaded(bytes);
+    if (!ini)
         return;
-    const ReportValues before = readReport(ini);
-    for (const QString& section : ini.sections())
-        fuzz::require(ini.hasSection(section), "a listed section is found");
+    const ReportValues before = readReport(*ini);
+    for (const QString& section : ini->sections())
+        fuzz::require(ini->hasSection(section), "a listed section is found");
 
     // Setting the pressure symbol rewrites the file: every other setting must read back the same.
-    ini.writeString(QStringLiteral("заголовки"), QStringLiteral("символ_давления"), QStringLiteral("P"));
-    fuzz::require(ini.save(), "report.ini saves");
-    IniFile again(file.path());
-    fuzz::require(again.load() == IniFile::LoadResult::Loaded, "a saved report.ini loads");
-    ReportValues after = readReport(again);
+    ini->writeString(QStringLiteral("заголовки"), QStringLiteral("символ_давления"), QStringLiteral("P"));
+    const std::optional<IniFile> again = loaded(ini->fileBytes());
+    fuzz::require(again.has_value(), "a saved report.ini loads");
+    ReportValues after = readReport(*again);
     fuzz::require(after.text[kSymbol] == QLatin1String("P"), "the symbol written reads back");
     after.text[kSymbol] = before.text[kSymbol];
     after.flag[kSymbol] = before.flag[kSymbol];
@@ -83,30 +94,26 @@ void report(const fuzz::ScratchFile& file)
     fuzz::require(after == before, "saving keeps every other report setting");
 }
 
-void profiles(const fuzz::ScratchFile& file, const ChoiceTexts& texts)
+void profiles(const QByteArray& bytes, const ChoiceTexts& texts)
 {
-    const ProfileStore store(file.path());
-    const std::optional<QStringList> names = store.listProfiles();
-    if (!names)
+    std::optional<IniFile> ini = loaded(bytes);
+    if (!ini)
         return;
+    const QString last = QString::fromLatin1(ProfileStore::kLastProfile);
     std::size_t tried = 0;
-    for (const QString& name : *names) {
+    for (const QString& name : ini->sections()) {
         if (++tried > kMaxProfilesTried)
             break;
         for (const AlarmKind alarm : {AlarmKind::None, AlarmKind::T, AlarmKind::TwoPt, AlarmKind::RHT})
-            store.loadProfile(name, texts, alarm);
+            ProfileStore::readProfile(*ini, name, texts, alarm);
     }
     // A confirmed save keeps the table as "last_profile" in the same file.
-    const std::optional<ProfileStore::Loaded> last =
-        store.loadProfile(QString::fromLatin1(ProfileStore::kLastProfile), texts, AlarmKind::RHT);
-    ProfileCells cells = last ? last->cells : ProfileCells{};
-    fuzz::require(store.saveLastProfile(cells, texts), "profiles.ini saves");
-    const std::optional<QStringList> after = store.listProfiles();
-    fuzz::require(after && after->contains(QString::fromLatin1(ProfileStore::kLastProfile),
-                                           Qt::CaseInsensitive),
-                  "the saved profile is listed");
-    fuzz::require(store.loadProfile(QString::fromLatin1(ProfileStore::kLastProfile), texts, AlarmKind::RHT)
-                      .has_value(),
+    const std::optional<ProfileStore::Loaded> previous = ProfileStore::readProfile(*ini, last, texts, AlarmKind::RHT);
+    ProfileStore::writeProfile(*ini, last, previous ? previous->cells : ProfileCells{}, texts);
+    const std::optional<IniFile> after = loaded(ini->fileBytes());
+    fuzz::require(after.has_value(), "a saved profiles.ini loads");
+    fuzz::require(after->sections().contains(last, Qt::CaseInsensitive), "the saved profile is listed");
+    fuzz::require(ProfileStore::readProfile(*after, last, texts, AlarmKind::RHT).has_value(),
                   "the saved profile loads");
 }
 
@@ -114,16 +121,12 @@ void profiles(const fuzz::ScratchFile& file, const ChoiceTexts& texts)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const fuzz::ScratchFile file(QStringLiteral("settings.ini"));
     static const ChoiceTexts texts = ChoiceTexts::of(Dictionary());
     if (size == 0)
         return 0;
     const QByteArray bytes =
         fileBytes(data[0], QByteArray(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1)));
-
-    file.write(bytes);
-    report(file);
-    file.write(bytes);
-    profiles(file, texts);
+    report(bytes);
+    profiles(bytes, texts);
     return 0;
 }

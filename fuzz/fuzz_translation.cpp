@@ -1,12 +1,19 @@
-// The translation file (eng.xml), applied to the real windows offscreen the way the program does it:
-// the start window with English chosen and "continue" pressed, which loads the file from the
-// current directory, applies it to every window and the dictionary and shows the main window, which
-// is then painted once.
+// The translation file (eng.xml), applied to the real windows offscreen the way the program does it
+// after English is chosen and "continue" pressed on the start window: the file is loaded from the
+// current directory, applied to every window and the dictionary, and the main window redoes what
+// it built from dictionary texts. The windows are built once; before each input their texts and the
+// dictionary are put back as they were, so every input starts from the same windows. An input whose
+// checksum falls in one of 64 slots also has the main window painted (painting costs more than the
+// rest together, and which inputs paint stays fixed for replay).
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/TAboutForm.h"
 #include "gui/app/TMainForm.h"
+#include "gui/app/TOptionsForm.h"
+#include "gui/app/Translator.h"
+#include "core/text/Dictionary.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/WindowTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,17 +21,28 @@
 #include <QLocale>
 #include <QPixmap>
 
-#include <memory>
+#include <numeric>
 
 namespace {
 
-fuzz::ScratchFile* englishFile = nullptr;
+struct Run
+{
+    fuzz::ScratchFile englishFile{QStringLiteral("eng.xml")};
+    AppWindows* windows = nullptr;
+    const fuzz::WindowTexts* texts = nullptr;
+};
+Run* run = nullptr;
 
 QAbstractButton& button(QWidget& window, const char* name)
 {
     auto* found = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
     fuzz::require(found != nullptr, name);
     return *found;
+}
+
+bool paints(const std::uint8_t* data, std::size_t size)
+{
+    return std::accumulate(data, data + size, 0u) % 64 == 0;
 }
 
 } // namespace
@@ -35,31 +53,49 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toLocal8Bit());
     // A plain application object: an exception escaping a handler must end the run as a finding,
-    // not open an error box that waits for a click. It lives until the process ends: destroyed
-    // among the exit handlers it would outlive parts of Qt it still refers to.
+    // not open an error box that waits for a click. It and the windows live until the process ends:
+    // destroyed among the exit handlers they would outlive parts of Qt they still refer to.
     static QApplication* app = new QApplication(*argc, *argv);
     (void)app;
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    static fuzz::ScratchFile file(QStringLiteral("eng.xml"));
-    englishFile = &file;
+    run = new Run;
     // The program takes eng.xml, profiles.ini and report.ini from the current directory (so give
     // libFuzzer absolute paths).
-    fuzz::require(QDir::setCurrent(file.directory()), "scratch directory becomes current");
+    fuzz::require(QDir::setCurrent(run->englishFile.directory()), "scratch directory becomes current");
+
+    // English chosen and "continue" pressed with an empty (so refused) file: the windows as every
+    // input finds them. The file must exist here, or one beside the program would be taken instead.
+    run->englishFile.write({});
+    run->windows = new AppWindows{AppSettings{}};
+    TMainForm& main = run->windows->mainForm();
+    button(run->windows->aboutForm(), "LangEnglish").click();
+    button(run->windows->aboutForm(), "butt_continue").click();
+    fuzz::require(main.isVisible(), "the main window shows after continue");
+    QCoreApplication::processEvents();
+    run->texts = new fuzz::WindowTexts(main.appWindows());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    englishFile->write(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    {
-        AppWindows windows{AppSettings{}};
-        button(windows.aboutForm(), "LangEnglish").click();
-        button(windows.aboutForm(), "butt_continue").click();
-        fuzz::require(windows.mainForm().isVisible(), "the main window shows after continue");
-        QCoreApplication::processEvents();
-        const QPixmap shot = windows.mainForm().grab();
-        fuzz::require(!shot.isNull(), "the main window paints");
+    TMainForm& main = run->windows->mainForm();
+    run->texts->restore();
+    // The windows were built without a file: the dictionary held its Russian defaults.
+    main.dictionary().buildDictionary();
+
+    run->englishFile.write(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    Translator translator;
+    const QString path = Translator::findEnglishFile();
+    fuzz::require(!path.isEmpty(), "the file is found in the current directory");
+    if (translator.load(path)) {
+        if (TOptionsForm* options = main.optionsForm())
+            options->clearInstructions();
+        translator.apply(main.appWindows(), main.dictionary());
     }
-    QCoreApplication::processEvents();
+    main.afterTranslation();
+    if (paints(data, size)) {
+        QCoreApplication::processEvents();
+        fuzz::require(!main.grab().isNull(), "the main window paints");
+    }
     return 0;
 }
