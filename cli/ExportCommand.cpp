@@ -15,6 +15,8 @@
 #include "core/text/Dictionary.h"
 #include "gui/reports/ReportInputs.h"
 
+#include <QFile>
+
 
 namespace {
 
