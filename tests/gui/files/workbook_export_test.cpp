@@ -1,4 +1,5 @@
 // The "Excel" menu item: what the user is asked and told, and the workbook it leaves.
+#include "core/reports/ReportSettings.h"
 #include "core/text/ClockSeconds.h"
 #include "gui/files/WorkbookExportAction.h"
 #include "gui/monitor/CancelControl.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -53,8 +55,15 @@ protected:
 
 TEST_F(WorkbookExport, MenuItemWritesTheWorkbookWithTheReportTexts)
 {
-    ASSERT_TRUE(rig.cwd.createFile(QStringLiteral("report.ini"),
-                                   QStringLiteral("[заголовки]\nимя=Акт\nисполнитель=Иванов\n").toUtf8()));
+    // The titles come from the report settings grid as it stands, saved or not.
+    QTableWidget* grid = rig.window.findChild<QTableWidget*>(QStringLiteral("opttable"));
+    ASSERT_NE(grid, nullptr);
+    const std::pair<int, QString> typed[] = {
+        {1, QStringLiteral("Акт")}, {2, QStringLiteral("Объект 1")}, {4, QStringLiteral("Иванов")}};
+    for (const auto& [row, text] : typed) {
+        ASSERT_NE(grid->item(row, reports::kValueColumn), nullptr);
+        grid->item(row, reports::kValueColumn)->setText(text);
+    }
     rig.dialogs.saveAnswers = {at("book")};
     rig.action("N14")->trigger();
 
