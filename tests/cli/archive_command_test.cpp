@@ -159,7 +159,7 @@ TEST_P(ArchiveCli, UsageErrorsAndAMissingEntry)
         {{"archive", "get", "1"}, 2, "needs an entry number and -o"},
         {{"archive", "get", "77", "-o", "x.dvt"}, 1, "no archive entry 77"},
         {{"archive", "import"}, 2, "needs at least one data file"},
-        {{"info", "--no-archive", "--demo"}, 2, "--no-archive applies to download only"},
+        {{"info", "--no-archive", "--demo"}, 2, "--no-archive does not apply to info"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
