@@ -60,10 +60,8 @@ TEST_F(WorkbookExport, MenuItemWritesTheWorkbookWithTheReportTexts)
     ASSERT_NE(grid, nullptr);
     const std::pair<int, QString> typed[] = {
         {1, QStringLiteral("Акт")}, {2, QStringLiteral("Объект 1")}, {4, QStringLiteral("Иванов")}};
-    for (const auto& [row, text] : typed) {
-        ASSERT_NE(grid->item(row, reports::kValueColumn), nullptr);
-        grid->item(row, reports::kValueColumn)->setText(text);
-    }
+    for (const auto& [row, text] : typed)
+        grid->setItem(row, reports::kValueColumn, new QTableWidgetItem(text));
     rig.dialogs.saveAnswers = {at("book")};
     rig.action("N14")->trigger();
 

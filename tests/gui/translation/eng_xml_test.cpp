@@ -142,7 +142,10 @@ TEST_F(ShippedEnglishFile, TranslatesEveryKeyedEntryAndEveryCaptionedControl)
     const QMap<QString, QString> after = windowTexts(all);
     int checked = 0;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (it.value().isEmpty() || sameInEnglish(it.value()))
+        // The language items name themselves in their own language, so either can be found.
+        const bool languageItem = it.key().startsWith(QLatin1String("MainForm/m_russian."))
+                               || it.key().startsWith(QLatin1String("MainForm/m_english."));
+        if (it.value().isEmpty() || sameInEnglish(it.value()) || languageItem)
             continue;
         ++checked;
         const QString translated = after.value(it.key());

@@ -326,6 +326,7 @@ TEST(DataViews, ChartsChangedOnAHiddenTabShowTheChange)
          [](Downloaded& d) {
              d.rig.logger->signal().channel(0).base += 15;
              d.rig.logger->fillSessions(1, 40, kStart + 7200, 0);
+             d.rig.window.setDataUnsaved(false); // kept: the new download asks nothing
              d.rig.controller.downloadSessions();
          }},
         {"data cleared", 1, ChartPanel::Top, [](Downloaded& d) { d.views().clearViews(); }},
