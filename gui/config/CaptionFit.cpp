@@ -50,7 +50,13 @@ void fitColumn(const QList<QTableWidget*>& grids, int column, const QStringList&
         int total = kGridExtraWidth + kLastColumnWidth;
         for (int c = 0; c + 1 < grid->columnCount(); ++c)
             total += grid->columnWidth(c);
-        grid->setFixedWidth(total);
+        // A wider window widens the last column (the values), up to a width that still reads as
+        // one row of caption and value.
+        grid->setMinimumWidth(total);
+        grid->setMaximumWidth(total + kLastColumnGrowth);
+        QSizePolicy policy = grid->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Expanding);
+        grid->setSizePolicy(policy);
     }
 }
 

@@ -5,7 +5,9 @@
 #include "tests/gui/config/CellEditing.h"
 #include "tests/gui/config/SettingsFixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimeEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -81,4 +83,25 @@ TEST(CellInput, AnEmptiedLimitCellGetsItsValueBack)
         ASSERT_TRUE(f.connect());
         EXPECT_EQ(f.text(key), "30");
     }
+}
+
+// A user opens the cell from the keyboard and types the time as digits; the editor takes them
+// section by section.
+TEST(CellInput, DigitsTypedIntoATimeCellOpenedWithF2)
+{
+    SettingsFixture f(alarmLoggerWithHighLimit());
+    ASSERT_TRUE(f.connect());
+    f.form.show();
+    f.form.activateWindow();
+    QTableWidget& table = f.page->pTable();
+    table.setFocus();
+    table.setCurrentCell(f.page->rows().row(QStringLiteral("pr")), SettingsGrid::kValueColumn);
+    QTest::keyClick(&table, Qt::Key_F2);
+    QCoreApplication::processEvents(); // the editor takes the focus
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QTimeEdit*>(editor), nullptr);
+    QTest::keyClicks(editor, QStringLiteral("001530"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.text("pr"), "00:15:30");
 }

@@ -7,7 +7,9 @@
 #include "gui/reports/ReportSettingsGrid.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QApplication>
 #include <QDateTimeEdit>
+#include <QTest>
 #include <QFile>
 #include <QLocale>
 #include <QStandardItemModel>
@@ -124,4 +126,28 @@ TEST(TimeWindowText, FormsReadInAnyLocale)
         EXPECT_EQ(parseWindowTime(QString::fromUtf8(c.text)), c.seconds) << c.text;
     EXPECT_EQ(windowTimeText(kFrom), QStringLiteral("11.12.2026 04:00:00"));
     EXPECT_EQ(windowTimeText(1417392000), QStringLiteral("01.12.2014")) << "midnight: the date alone";
+}
+
+// Opened from the keyboard, the editor takes the date and time typed as digits.
+TEST(TimeWindowEditor, DigitsTypedAfterF2)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    Grid g;
+    g.grid.setDataRange(kFrom, kTo);
+    ReportCellDelegate delegate(g.dict, g.messages);
+    g.table.setItemDelegate(&delegate);
+    g.table.show();
+    g.table.activateWindow();
+    g.table.setFocus();
+    g.table.setCurrentCell(kTimeFromRow, kValueColumn);
+    QTest::keyClick(&g.table, Qt::Key_F2);
+    QCoreApplication::processEvents(); // the editor takes the focus
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QDateTimeEdit*>(editor), nullptr);
+    QTest::keyClicks(editor, QStringLiteral("12122026083015"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.grid.timeCellValue(kTimeFromRow), kFrom + 86400 + 4 * 3600 + 30 * 60 + 15);
+    g.table.setItemDelegate(nullptr);
+    QLocale::setDefault(QLocale::c());
 }
