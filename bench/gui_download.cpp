@@ -63,6 +63,8 @@ void BM_WindowGetData(benchmark::State& state)
 {
     FullLogger rig;
     TMainForm window{AppSettings{}};
+    AnswerYes answers;
+    window.setMessages(&answers);
     AppController controller(window, rig.backend, rig.lockDir.path());
     window.show();
     controller.monitor().monitorTick();

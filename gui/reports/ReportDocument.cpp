@@ -78,6 +78,7 @@ ReportDocument::ReportDocument(ReportContent content)
     , plain_(pixelFont(32, false))
     , bold_(pixelFont(32, true))
     , heading_(pixelFont(56, true))
+    , listing_(plain_)
 {
     charts_ = buildReportCharts(content_);
     lineHeight_ = std::ceil(QFontMetricsF(plain_).lineSpacing() * 1.1);
@@ -93,6 +94,12 @@ ReportDocument::ReportDocument(ReportContent content)
         x += kValueWidth;
     }
     columns_.push_back(x);
+    headings_.title = ShapedText(content_.tableTitle, bold_);
+    headings_.number = ShapedText(QStringLiteral("№"), bold_);
+    headings_.dateTime = ShapedText(content_.dateTimeHeader, bold_);
+    headings_.parameter = ShapedText(content_.parameterHeader, bold_);
+    for (int c = 0; c < content_.valueColumns; ++c)
+        headings_.columns.emplace_back(content_.columnHeaders[static_cast<std::size_t>(c)], plain_);
     const double rowsTop = kMargin + kHeaderRow * 3;
     rowsPerPage_ = std::max(1, static_cast<int>((kContentBottom - rowsTop) / kRowHeight));
     const std::size_t rows = content_.rows.size();
@@ -203,37 +210,32 @@ void ReportDocument::paintTable(QPainter& painter, int tablePage) const
     const ReportContent& c = content_;
     const double right = columns_.back();
     double y = kMargin;
-    painter.setFont(bold_);
-    painter.drawText(QRectF(kMargin, y, kContentWidth, kHeaderRow), Qt::AlignCenter, c.tableTitle);
+    headings_.title.drawCentered(painter, QRectF(kMargin, y, kContentWidth, kHeaderRow));
     y += kHeaderRow;
 
     // Header: "№" and the date-time over two rows; the parameter over the value columns.
     const double top = y;
     const double valuesLeft = columns_[2];
-    painter.drawText(QRectF(columns_[0], top, kNumberWidth, 2 * kHeaderRow), Qt::AlignCenter, QStringLiteral("№"));
-    painter.drawText(QRectF(columns_[1], top, kDateTimeWidth, 2 * kHeaderRow), Qt::AlignCenter, c.dateTimeHeader);
-    painter.drawText(QRectF(valuesLeft, top, right - valuesLeft, kHeaderRow), Qt::AlignCenter, c.parameterHeader);
-    painter.setFont(plain_);
-    for (int v = 0; v < c.valueColumns; ++v)
-        painter.drawText(QRectF(columns_[2 + static_cast<std::size_t>(v)], top + kHeaderRow, kValueWidth, kHeaderRow),
-                         Qt::AlignCenter, c.columnHeaders[static_cast<std::size_t>(v)]);
+    headings_.number.drawCentered(painter, QRectF(columns_[0], top, kNumberWidth, 2 * kHeaderRow));
+    headings_.dateTime.drawCentered(painter, QRectF(columns_[1], top, kDateTimeWidth, 2 * kHeaderRow));
+    headings_.parameter.drawCentered(painter, QRectF(valuesLeft, top, right - valuesLeft, kHeaderRow));
+    for (std::size_t v = 0; v < headings_.columns.size(); ++v)
+        headings_.columns[v].drawCentered(painter, QRectF(columns_[2 + v], top + kHeaderRow, kValueWidth, kHeaderRow));
     y = top + 2 * kHeaderRow;
 
     const std::size_t first = static_cast<std::size_t>(tablePage) * static_cast<std::size_t>(rowsPerPage_);
     const std::size_t last = std::min(c.rows.size(), first + static_cast<std::size_t>(rowsPerPage_));
-    const double baseline = (kRowHeight + QFontMetricsF(plain_).ascent() - QFontMetricsF(plain_).descent()) / 2.0;
     const QFontMetricsF fm(plain_);
+    const double baseline = (kRowHeight + fm.ascent() - fm.descent()) / 2.0;
+    ListingText::Batch texts(listing_);
     for (std::size_t r = first; r < last; ++r) {
-        const double rowTop = y + static_cast<double>(r - first) * kRowHeight;
-        const QString number = QString::number(r + 1);
-        painter.drawText(QPointF(columns_[1] - 15.0 - fm.horizontalAdvance(number), rowTop + baseline), number);
-        painter.drawText(QPointF(columns_[1] + 20.0, rowTop + baseline), c.dateTimeText(r));
-        for (int v = 0; v < c.valueColumns; ++v) {
-            const QString text = c.valueText(r, v);
-            const double cellRight = columns_[3 + static_cast<std::size_t>(v)];
-            painter.drawText(QPointF(cellRight - 20.0 - fm.horizontalAdvance(text), rowTop + baseline), text);
-        }
+        const double rowBaseline = y + static_cast<double>(r - first) * kRowHeight + baseline;
+        texts.addEndingAt(painter, columns_[1] - 15.0, rowBaseline, QString::number(r + 1));
+        texts.add(painter, QPointF(columns_[1] + 20.0, rowBaseline), c.dateTimeText(r));
+        for (int v = 0; v < c.valueColumns; ++v)
+            texts.addEndingAt(painter, columns_[3 + static_cast<std::size_t>(v)] - 20.0, rowBaseline, c.valueText(r, v));
     }
+    texts.draw(painter);
 
     // Grid lines of the header and of the rows on this page.
     const double bottom = y + static_cast<double>(last - first) * kRowHeight;
@@ -254,10 +256,13 @@ void ReportDocument::paintTable(QPainter& painter, int tablePage) const
 
 void ReportDocument::paintFooter(QPainter& painter, int page) const
 {
-    painter.setFont(plain_);
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(kMargin, kPageHeight - kMargin - 50.0, kContentWidth, 50.0), Qt::AlignCenter,
-                     QString::number(page + 1));
+    const QString number = QString::number(page + 1);
+    const QRectF box(kMargin, kPageHeight - kMargin - 50.0, kContentWidth, 50.0);
+    const QFontMetricsF fm(plain_);
+    ListingText::Batch text(listing_);
+    text.add(painter, QPointF(box.center().x() - listing_.width(number) / 2.0, box.center().y() + (fm.ascent() - fm.descent()) / 2.0),
+             number);
+    text.draw(painter);
 }
 
 } // namespace reports

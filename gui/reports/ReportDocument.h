@@ -3,8 +3,10 @@
 // pictures) and the table pages with their repeated header and page footer. Any page can be
 // painted on its own in constant time, so a preview of ten thousand pages paints only the page it
 // shows and a PDF is written page by page.
+#include "gui/reports/ListingText.h"
 #include "gui/reports/ReportCharts.h"
 #include "gui/reports/ReportContent.h"
+#include "gui/reports/ShapedText.h"
 
 #include <QFont>
 #include <QSizeF>
@@ -61,6 +63,16 @@ private:
     QFont plain_;
     QFont bold_;
     QFont heading_;
+    ListingText listing_;
+    // The headings every table page repeats.
+    struct TableHeadings
+    {
+        ShapedText title;
+        ShapedText number;
+        ShapedText dateTime;
+        ShapedText parameter;
+        std::vector<ShapedText> columns;
+    } headings_;
     double lineHeight_ = 0.0;
     std::vector<TitleItem> title_;
     int titlePages_ = 1;

@@ -1,6 +1,7 @@
 #include "gui/reports/ReportOutput.h"
 
 #include "core/files/OutputFile.h"
+#include "gui/reports/HeapReuse.h"
 #include "gui/reports/ReportDocument.h"
 
 #include <qcustomplot.h>
@@ -26,6 +27,7 @@ QPageLayout a4Layout()
 bool paintPages(const ReportDocument& document, QPagedPaintDevice& device, int from, int to,
                 const std::function<bool(int, int)>& progress)
 {
+    keepFreedMemoryForReuse();
     QCPPainter painter; // the charts draw in vectors through it
     if (!painter.begin(&device))
         return false;

@@ -1,0 +1,100 @@
+#include "gui/reports/ListingText.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+
+namespace reports {
+
+namespace {
+
+// What numbers, dates and times are written with in the locales the listing is made in (Latin
+// month names included; the listing's fonts do not kern them noticeably at this size).
+constexpr char16_t kPlainCharacters[] = u"0123456789 .,:;-+/()%\u00a0\u202f\u2212"
+                                        u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+} // namespace
+
+ListingText::ListingText(const QFont& font) : font_(font), raw_(QRawFont::fromFont(font))
+{
+    if (!raw_.isValid())
+        return;
+    for (const char16_t c : kPlainCharacters) {
+        if (c == 0)
+            break;
+        const QList<quint32> index = raw_.glyphIndexesForString(QString(QChar(c)));
+        if (index.size() != 1 || index.front() == 0)
+            continue; // the font lacks it: texts with it take the usual way
+        const QList<QPointF> advance = raw_.advancesForGlyphIndexes(index, QRawFont::UseDesignMetrics);
+        glyphs_.insert(c, Glyph{index.front(), advance.isEmpty() ? 0.0 : advance.front().x()});
+    }
+}
+
+bool ListingText::tableWidth(const QString& text, double& width) const
+{
+    width = 0;
+    for (const QChar c : text) {
+        const auto found = glyphs_.constFind(c.unicode());
+        if (found == glyphs_.cend())
+            return false;
+        width += found->advance;
+    }
+    return true;
+}
+
+bool ListingText::appendGlyphs(const QString& text, const QPointF& origin, QList<quint32>& indexes,
+                               QList<QPointF>& positions) const
+{
+    const qsizetype start = indexes.size();
+    double x = origin.x();
+    for (const QChar c : text) {
+        const auto found = glyphs_.constFind(c.unicode());
+        if (found == glyphs_.cend()) {
+            indexes.resize(start);
+            positions.resize(start);
+            return false;
+        }
+        indexes.append(found->index);
+        positions.append(QPointF(x, origin.y()));
+        x += found->advance;
+    }
+    return true;
+}
+
+double ListingText::width(const QString& text) const
+{
+    double width = 0;
+    if (tableWidth(text, width))
+        return width;
+    return QFontMetricsF(font_).horizontalAdvance(text);
+}
+
+void ListingText::Batch::add(QPainter& painter, const QPointF& origin, const QString& text)
+{
+    if (text_.appendGlyphs(text, origin, indexes_, positions_))
+        return;
+    painter.save();
+    painter.setFont(text_.font_);
+    painter.drawText(origin, text);
+    painter.restore();
+}
+
+void ListingText::Batch::addEndingAt(QPainter& painter, double right, double baseline, const QString& text)
+{
+    add(painter, QPointF(right - text_.width(text), baseline), text);
+}
+
+void ListingText::Batch::draw(QPainter& painter)
+{
+    if (indexes_.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(text_.raw_);
+    run.setGlyphIndexes(indexes_);
+    run.setPositions(positions_);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    indexes_.clear();
+    positions_.clear();
+}
+
+} // namespace reports
