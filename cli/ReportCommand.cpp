@@ -128,9 +128,12 @@ int runReport(const CliOptions& options)
     if (const int code = toStdout ? viaTemporaryFile(QStringLiteral("report.pdf"), writePdf) : writePdf(options.output);
         code != ExitOk)
         return code;
-    printWritten(options.output, QStringLiteral("%1: %2 pages, %3 records outside the limits")
+    const int pages = document.pageCount();
+    printWritten(options.output, QStringLiteral("%1: %2 %3, %4 %5 outside the limits")
                                      .arg(writtenName(options.output))
-                                     .arg(document.pageCount())
-                                     .arg(listed));
+                                     .arg(pages)
+                                     .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
+                                     .arg(listed)
+                                     .arg(listed == 1 ? QStringLiteral("record") : QStringLiteral("records")));
     return ExitOk;
 }
