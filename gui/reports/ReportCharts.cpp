@@ -1,6 +1,7 @@
 #include "gui/reports/ReportCharts.h"
 
 #include "gui/reports/ReportContent.h"
+#include "gui/views/TimeLabels.h"
 
 #include <qcustomplot.h>
 
@@ -144,7 +145,8 @@ public:
         plot_->xAxis->setRange(from, to);
         const QDate first = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(from), QTimeZone::utc()).date();
         const QDate last = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(to), QTimeZone::utc()).date();
-        static_cast<QCPAxisTickerDateTime*>(ticker_.data())->setDateTimeFormat(timeLabelFormat((to - from) / kDay, first == last));
+        static_cast<QCPAxisTickerDateTime*>(ticker_.data())->setDateTimeFormat(
+            timeLabelFormat((to - from) / kDay, first == last, c_.hourSuffix));
         fitAxis(plot_->yAxis, left_);
         if (plot_->yAxis2->visible())
             fitAxis(plot_->yAxis2, right_);
@@ -215,14 +217,15 @@ void ReportChart::draw(QCPPainter& painter, const QRectF& box) const
     painter.restore();
 }
 
-QString timeLabelFormat(double days, bool sameDay)
+QString timeLabelFormat(double days, bool sameDay, const QString& hourSuffix)
 {
+    const QString hour = QStringLiteral("hh ") + timelabels::quoted(hourSuffix);
     if (days >= 5.0)
         return QStringLiteral("dd-MMM");
     if (days >= 1.0)
-        return QStringLiteral("dd-MMM hh 'ч'");
+        return QStringLiteral("dd-MMM ") + hour;
     if (days >= 0.25)
-        return sameDay ? QStringLiteral("hh 'ч'") : QStringLiteral("dd-MMM hh 'ч'");
+        return sameDay ? hour : QStringLiteral("dd-MMM ") + hour;
     if (days >= 1.0 / 96.0)
         return QStringLiteral("hh:mm");
     return QStringLiteral("hh:mm:ss");

@@ -37,7 +37,7 @@ private:
 // for fewer than 3 points.
 std::vector<std::unique_ptr<ReportChart>> buildReportCharts(const ReportContent& content);
 
-// Time label format for a visible span of `days`.
-QString timeLabelFormat(double days, bool sameDay);
+// Time label format for a visible span of `days`; `hourSuffix` follows the hour ("ч", "h").
+QString timeLabelFormat(double days, bool sameDay, const QString& hourSuffix);
 
 } // namespace reports

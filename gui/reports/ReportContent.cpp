@@ -30,11 +30,11 @@ QString timeText(std::int64_t clockSeconds)
     return ::dateTimeText(static_cast<std::uint32_t>(std::clamp<std::int64_t>(clockSeconds, 0, 0xFFFFFFFF)));
 }
 
-// The recording span: "<d> сут. h:mm:ss" beyond one day, else h:mm:ss.
-QString spanText(std::int64_t seconds)
+// The recording span: "<d> сут. h:mm:ss" beyond one day (`day` is " сут." or " d"), else h:mm:ss.
+QString spanText(std::int64_t seconds, const QString& day)
 {
     if (seconds > kDay)
-        return QString::number(seconds / kDay) + QStringLiteral(" сут. ") + durationText(seconds % kDay);
+        return QString::number(seconds / kDay) + day + QLatin1Char(' ') + durationText(seconds % kDay);
     return durationText(seconds);
 }
 
@@ -107,7 +107,7 @@ private:
         const ReportSeries& s = out_.series;
         QStringList& up = out_.upperTitle;
         if (s.size() > 1)
-            up << d_.RecTime + QStringLiteral(": ") + spanText(s.times.back() - s.times.front());
+            up << d_.RecTime + QStringLiteral(": ") + spanText(s.times.back() - s.times.front(), d_.Day);
         up << d_.MeasNumbers + QStringLiteral(": ") + QString::number(s.size());
         const QString celsius = QStringLiteral("°С"); // Cyrillic С, as the logger's own papers write it
         const auto extremes = [&](int channel, const QString& tag, const QString& unit) {
@@ -375,6 +375,7 @@ BuildResult buildReportContent(const ReportInput& in)
     statisticsBlock(in, c, labels);
 
     c.notFiniteText = in.dict.rep_not_finite;
+    c.hourSuffix = in.dict.hour_suffix;
     c.tableTitle = in.dict.rep_tabletitle;
     c.dateTimeHeader = in.dict.rep_dateandtime;
     c.parameterHeader = in.dict.rep_parameter;

@@ -57,6 +57,7 @@ struct ReportContent
     std::array<QString, 3> columnHeaders;
     int valueColumns = 2;
     QString notFiniteText; // a listed value beyond the number range
+    QString hourSuffix = QStringLiteral("ч"); // after the hour in the charts' time labels
 
     // Channel names and units for the chart pictures.
     std::array<QString, 3> channelNames;

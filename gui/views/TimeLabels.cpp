@@ -10,19 +10,18 @@ constexpr double kMinute = 60;
 constexpr double kHour = 3600;
 constexpr double kDay = 86400;
 
-// A text inside a date-time format, quoted so that none of its letters is read as a field.
-QString literal(QString text)
+} // namespace
+
+QString quoted(QString text)
 {
     const QChar quote = QLatin1Char('\'');
     return quote + text.replace(quote, QStringLiteral("''")) + quote;
 }
 
-} // namespace
-
 Choice choose(double minKey, double maxKey, const QString& hourSuffix)
 {
     const double span = maxKey - minKey;
-    const QString hour = QStringLiteral("hh ") + literal(hourSuffix);
+    const QString hour = QStringLiteral("hh ") + quoted(hourSuffix);
     const QString dayAndHour = QStringLiteral("dd-MMM ") + hour;
     if (span >= 5 * kDay)
         return {QStringLiteral("dd-MMM"), kDay};

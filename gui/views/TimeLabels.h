@@ -15,5 +15,7 @@ struct Choice
 // span's labels win (exactly 15 minutes shows minutes, exactly 5 days shows days).
 // `hourSuffix` follows the hour in the hour formats ("ч", or "h" in English), taken literally.
 Choice choose(double minKey, double maxKey, const QString& hourSuffix = QStringLiteral("ч"));
+// `text` quoted for a date-time format, so that none of its letters is read as a field.
+QString quoted(QString text);
 
 } // namespace timelabels

@@ -111,6 +111,9 @@ TEST(ReportCommand, EnglishFromTheTranslationFile)
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Channel statistics:"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Статистика")));
+    // The chart's time labels carry the English hour ("06-Mar 12 h").
+    EXPECT_TRUE(text.contains(QStringLiteral(" h\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ч"))) << text.toStdString();
     const CliResult wrong = cli.run({QStringLiteral("report"), kFixture, QStringLiteral("-o"), pdf, QStringLiteral("--lang"),
                                      QStringLiteral("de")});
     EXPECT_EQ(wrong.exitCode, 2);
