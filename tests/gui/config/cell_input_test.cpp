@@ -4,8 +4,8 @@
 #include "sim/RawCodes.h"
 #include "tests/gui/config/CellEditing.h"
 #include "tests/gui/config/SettingsFixture.h"
+#include "tests/support/KeyboardEditing.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTimeEdit>
 #include <QTest>
@@ -93,15 +93,8 @@ TEST(CellInput, DigitsTypedIntoATimeCellOpenedWithF2)
     ASSERT_TRUE(f.connect());
     f.form.show();
     f.form.activateWindow();
-    QTableWidget& table = f.page->pTable();
-    table.setFocus();
-    table.setCurrentCell(f.page->rows().row(QStringLiteral("pr")), SettingsGrid::kValueColumn);
-    QTest::keyClick(&table, Qt::Key_F2);
-    QCoreApplication::processEvents(); // the editor takes the focus
-    QWidget* editor = QApplication::focusWidget();
+    QWidget* editor = openWithF2(f.page->pTable(), f.page->rows().row(QStringLiteral("pr")), SettingsGrid::kValueColumn);
     ASSERT_NE(qobject_cast<QTimeEdit*>(editor), nullptr);
-    QTest::keyClicks(editor, QStringLiteral("001530"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    typeAndCommit(editor, QStringLiteral("001530"));
     EXPECT_EQ(f.text("pr"), "00:15:30");
 }

@@ -5,11 +5,10 @@
 #include "core/text/Dictionary.h"
 #include "gui/reports/ReportCellDelegate.h"
 #include "gui/reports/ReportSettingsGrid.h"
+#include "tests/support/KeyboardEditing.h"
 #include "tests/support/ScriptedMessages.h"
 
-#include <QApplication>
 #include <QDateTimeEdit>
-#include <QTest>
 #include <QFile>
 #include <QLocale>
 #include <QStandardItemModel>
@@ -138,15 +137,9 @@ TEST(TimeWindowEditor, DigitsTypedAfterF2)
     g.table.setItemDelegate(&delegate);
     g.table.show();
     g.table.activateWindow();
-    g.table.setFocus();
-    g.table.setCurrentCell(kTimeFromRow, kValueColumn);
-    QTest::keyClick(&g.table, Qt::Key_F2);
-    QCoreApplication::processEvents(); // the editor takes the focus
-    QWidget* editor = QApplication::focusWidget();
+    QWidget* editor = openWithF2(g.table, kTimeFromRow, kValueColumn);
     ASSERT_NE(qobject_cast<QDateTimeEdit*>(editor), nullptr);
-    QTest::keyClicks(editor, QStringLiteral("12122026083015"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    typeAndCommit(editor, QStringLiteral("12122026083015"));
     EXPECT_EQ(g.grid.timeCellValue(kTimeFromRow), kFrom + 86400 + 4 * 3600 + 30 * 60 + 15);
     g.table.setItemDelegate(nullptr);
     QLocale::setDefault(QLocale::c());
