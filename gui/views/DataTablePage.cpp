@@ -6,7 +6,9 @@
 #include "gui/views/FilterControls.h"
 #include "gui/views/NumberKeyFilter.h"
 
+#include <QEvent>
 #include <QLocale>
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +26,7 @@ DataTablePage::DataTablePage(TMainForm& window, QObject* parent)
         NumberKeyFilter::install(edit);
     connect(ui->Button13, &QPushButton::clicked, this, [this] { applyFilter(); });
     connect(ui->Button14, &QPushButton::clicked, this, &DataTablePage::cancelFilter);
+    ui->dataTable->viewport()->installEventFilter(this);
 }
 
 void DataTablePage::showSessions(ShownSessions data, const QString& ptUnit)
@@ -71,10 +74,34 @@ void DataTablePage::cancelFilter()
     setColumnWidths();
 }
 
+bool DataTablePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == window_.ui()->dataTable->viewport())
+        setColumnWidths();
+    return QObject::eventFilter(watched, event);
+}
+
 void DataTablePage::setColumnWidths()
 {
     QTableView* view = window_.ui()->dataTable;
     const int defaultWidth = view->horizontalHeader()->defaultSectionSize();
-    for (int column = 0; column < model_.columnCount(); ++column)
-        view->setColumnWidth(column, model_.isTimeColumn(column) ? DataTableModel::kTimeColumnWidth : defaultWidth);
+    const int columns = model_.columnCount();
+    // The value columns share what a wide view has beyond the record number and time columns.
+    int values = 0;
+    int others = 0;
+    for (int column = 0; column < columns; ++column) {
+        if (model_.isTimeColumn(column))
+            others += DataTableModel::kTimeColumnWidth;
+        else if (column == 0)
+            others += defaultWidth;
+        else
+            ++values;
+    }
+    const int valueWidth =
+        values == 0 ? defaultWidth : std::clamp((view->viewport()->width() - others) / values, defaultWidth, kMaxValueWidth);
+    for (int column = 0; column < columns; ++column) {
+        const bool value = column != 0 && !model_.isTimeColumn(column);
+        view->setColumnWidth(column, model_.isTimeColumn(column) ? DataTableModel::kTimeColumnWidth
+                                                                 : (value ? valueWidth : defaultWidth));
+    }
 }

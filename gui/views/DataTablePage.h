@@ -28,7 +28,14 @@ public:
     // "Отменить": every record again.
     void cancelFilter();
 
+protected:
+    // A resized table spreads its width again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The widest a value column grows in a wide window.
+    static constexpr int kMaxValueWidth = 160;
+
     void setColumnWidths();
 
     TMainForm& window_;

@@ -16,9 +16,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -96,6 +98,31 @@ TEST(WindowLayout, SaveStaysReachableWithTheScheduleShown)
     pages->setCurrentIndex(1);
     QCoreApplication::processEvents();
     p.keepPicture(QStringLiteral("table-1600x1000"));
+}
+
+// A wider window gives the settings grids' values and the data table's value columns more room.
+TEST(WindowLayout, AWideWindowWidensTheGrids)
+{
+    WholeProgram p;
+    QTableWidget& grid = p.settings.pTable();
+    auto* table = p.window.findChild<QTableView*>(QStringLiteral("dataTable"));
+    auto* pages = p.window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_NE(table, nullptr);
+    const auto widths = [&](QSize size) {
+        p.window.resize(size);
+        p.window.show();
+        pages->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        const int value = table->columnWidth(table->model()->columnCount() - 1);
+        pages->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        return std::pair(grid.width(), value);
+    };
+    const int narrowGrid = widths(QSize(1000, 734)).first;
+    const auto [wideGrid, wideValue] = widths(QSize(1600, 1000));
+    EXPECT_GT(wideGrid, narrowGrid);
+    EXPECT_GE(grid.columnWidth(2), grid.columnWidth(1)) << "the values take the room";
+    EXPECT_GT(wideValue, table->horizontalHeader()->defaultSectionSize());
 }
 
 TEST(WindowLayout, TheWindowFitsTheScreenAtAnyScale)
