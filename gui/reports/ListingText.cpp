@@ -30,33 +30,25 @@ ListingText::ListingText(const QFont& font) : font_(font), raw_(QRawFont::fromFo
     }
 }
 
-bool ListingText::tableWidth(const QString& text, double& width) const
+bool ListingText::appendGlyphs(const QString& text, const QPointF& origin, QList<quint32>* indexes,
+                               QList<QPointF>* positions, double& width) const
 {
+    const qsizetype start = indexes ? indexes->size() : 0;
     width = 0;
     for (const QChar c : text) {
         const auto found = glyphs_.constFind(c.unicode());
-        if (found == glyphs_.cend())
-            return false;
-        width += found->advance;
-    }
-    return true;
-}
-
-bool ListingText::appendGlyphs(const QString& text, const QPointF& origin, QList<quint32>& indexes,
-                               QList<QPointF>& positions) const
-{
-    const qsizetype start = indexes.size();
-    double x = origin.x();
-    for (const QChar c : text) {
-        const auto found = glyphs_.constFind(c.unicode());
         if (found == glyphs_.cend()) {
-            indexes.resize(start);
-            positions.resize(start);
+            if (indexes) {
+                indexes->resize(start);
+                positions->resize(start);
+            }
             return false;
         }
-        indexes.append(found->index);
-        positions.append(QPointF(x, origin.y()));
-        x += found->advance;
+        if (indexes) {
+            indexes->append(found->index);
+            positions->append(QPointF(origin.x() + width, origin.y()));
+        }
+        width += found->advance;
     }
     return true;
 }
@@ -64,24 +56,37 @@ bool ListingText::appendGlyphs(const QString& text, const QPointF& origin, QList
 double ListingText::width(const QString& text) const
 {
     double width = 0;
-    if (tableWidth(text, width))
+    if (appendGlyphs(text, {}, nullptr, nullptr, width))
         return width;
     return QFontMetricsF(font_).horizontalAdvance(text);
 }
 
-void ListingText::Batch::add(QPainter& painter, const QPointF& origin, const QString& text)
+void ListingText::Batch::drawAlone(QPainter& painter, const QPointF& origin, const QString& text) const
 {
-    if (text_.appendGlyphs(text, origin, indexes_, positions_))
-        return;
     painter.save();
     painter.setFont(text_.font_);
     painter.drawText(origin, text);
     painter.restore();
 }
 
+void ListingText::Batch::add(QPainter& painter, const QPointF& origin, const QString& text)
+{
+    double width = 0;
+    if (!text_.appendGlyphs(text, origin, &indexes_, &positions_, width))
+        drawAlone(painter, origin, text);
+}
+
 void ListingText::Batch::addEndingAt(QPainter& painter, double right, double baseline, const QString& text)
 {
-    add(painter, QPointF(right - text_.width(text), baseline), text);
+    // Placed from `right` in one pass, then moved left by the width found.
+    const qsizetype start = indexes_.size();
+    double width = 0;
+    if (!text_.appendGlyphs(text, QPointF(right, baseline), &indexes_, &positions_, width)) {
+        drawAlone(painter, QPointF(right - text_.width(text), baseline), text);
+        return;
+    }
+    for (qsizetype i = start; i < positions_.size(); ++i)
+        positions_[i].rx() -= width;
 }
 
 void ListingText::Batch::draw(QPainter& painter)

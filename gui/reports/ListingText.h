@@ -20,8 +20,6 @@ class ListingText
 public:
     explicit ListingText(const QFont& font);
 
-    double width(const QString& text) const;
-
     // Texts of one page, drawn together by draw().
     class Batch
     {
@@ -35,23 +33,25 @@ public:
         void draw(QPainter& painter);
 
     private:
+        void drawAlone(QPainter& painter, const QPointF& origin, const QString& text) const;
+
         const ListingText& text_;
         QList<quint32> indexes_;
         QList<QPointF> positions_;
     };
 
 private:
+    double width(const QString& text) const;
+
     struct Glyph
     {
         quint32 index = 0;
         double advance = 0;
     };
-    // Appends the glyphs of `text` placed from `origin`; false (and nothing appended) when one of
-    // its characters is not in the table.
-    bool appendGlyphs(const QString& text, const QPointF& origin, QList<quint32>& indexes,
-                      QList<QPointF>& positions) const;
-    // The width from the table; false when a character is not in it.
-    bool tableWidth(const QString& text, double& width) const;
+    // Appends the glyphs of `text` placed from `origin` (when `indexes` is given) and gives its
+    // width; false, with nothing appended, when one of its characters is not in the table.
+    bool appendGlyphs(const QString& text, const QPointF& origin, QList<quint32>* indexes,
+                      QList<QPointF>* positions, double& width) const;
 
     QFont font_;
     QRawFont raw_;

@@ -256,13 +256,10 @@ void ReportDocument::paintTable(QPainter& painter, int tablePage) const
 
 void ReportDocument::paintFooter(QPainter& painter, int page) const
 {
-    const QString number = QString::number(page + 1);
-    const QRectF box(kMargin, kPageHeight - kMargin - 50.0, kContentWidth, 50.0);
-    const QFontMetricsF fm(plain_);
-    ListingText::Batch text(listing_);
-    text.add(painter, QPointF(box.center().x() - listing_.width(number) / 2.0, box.center().y() + (fm.ascent() - fm.descent()) / 2.0),
-             number);
-    text.draw(painter);
+    painter.setFont(plain_);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(kMargin, kPageHeight - kMargin - 50.0, kContentWidth, 50.0), Qt::AlignCenter,
+                     QString::number(page + 1));
 }
 
 } // namespace reports

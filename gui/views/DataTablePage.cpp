@@ -100,8 +100,9 @@ void DataTablePage::setColumnWidths()
     const int valueWidth =
         values == 0 ? defaultWidth : std::clamp((view->viewport()->width() - others) / values, defaultWidth, kMaxValueWidth);
     for (int column = 0; column < columns; ++column) {
-        const bool value = column != 0 && !model_.isTimeColumn(column);
-        view->setColumnWidth(column, model_.isTimeColumn(column) ? DataTableModel::kTimeColumnWidth
-                                                                 : (value ? valueWidth : defaultWidth));
+        if (model_.isTimeColumn(column))
+            view->setColumnWidth(column, DataTableModel::kTimeColumnWidth);
+        else
+            view->setColumnWidth(column, column == 0 ? defaultWidth : valueWidth);
     }
 }
