@@ -14,8 +14,12 @@ all: build
 bootstrap:
 	@scripts/bootstrap
 
+# The program and its tests: optimised, without debug information, which would double a fresh
+# build's time (build by hand with RelWithDebInfo to debug); the benchmarks have their own build.
+RELEASE_FLAGS := -O2 -DNDEBUG
 $(BUILD)/build.ninja: | bootstrap
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$(RELEASE_FLAGS)" \
+	  -DCMAKE_C_FLAGS_RELEASE="$(RELEASE_FLAGS)" -DDORVAT_BENCH=OFF
 
 build: bootstrap $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)

@@ -2,6 +2,15 @@
 
 #include "core/text/Dictionary.h"
 
+void noteDataFileProblem(DataFileProblem* problem, DataFileError kind, const QString& detail)
+{
+    if (problem) {
+        *problem = DataFileProblem{};
+        problem->kind = kind;
+        problem->detail = detail;
+    }
+}
+
 bool isDataFileFormatError(DataFileError kind)
 {
     switch (kind) {

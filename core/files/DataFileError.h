@@ -45,6 +45,9 @@ struct DataFileProblem
     FileProblem file;
 };
 
+// Puts `kind` and `detail` into `problem` (when given), clearing what it held.
+void noteDataFileProblem(DataFileProblem* problem, DataFileError kind, const QString& detail);
+
 // True for the faults of the file's content (as opposed to I/O and caller errors).
 bool isDataFileFormatError(DataFileError kind);
 

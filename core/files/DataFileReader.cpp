@@ -34,13 +34,9 @@ private:
     qsizetype position_ = 0;
 };
 
-std::optional<DataFileImage> fail(DataFileProblem* problem, DataFileError kind, const QString& detail)
+std::optional<DataFileImage> rejected(DataFileProblem* problem, DataFileError kind, const QString& detail)
 {
-    if (problem) {
-        *problem = DataFileProblem{};
-        problem->kind = kind;
-        problem->detail = detail;
-    }
+    noteDataFileProblem(problem, kind, detail);
     return std::nullopt;
 }
 
@@ -57,17 +53,17 @@ std::optional<DataFileImage> parseDataFile(const QByteArray& bytes, DataFileProb
     using namespace datafile;
     const qsizetype size = bytes.size();
     if (size > kMaxFileSize)
-        return fail(problem, DataFileError::TooLarge,
+        return rejected(problem, DataFileError::TooLarge,
                     QStringLiteral("file of %1 bytes exceeds the largest data file (%2 bytes)").arg(size).arg(kMaxFileSize));
     // A file that neither ends with the trailer mark nor starts with a model code is some other
     // kind of file (a text, a picture), not a damaged data file.
     const bool trailerAtEnd =
         size >= kTrailerSize && qFromLittleEndian<std::uint32_t>(bytes.constData() + size - kTrailerSize) == kTrailer;
     if (size > 0 && !trailerAtEnd && model::name(std::uint8_t(bytes.at(0))) == QLatin1String("UNDEF"))
-        return fail(problem, DataFileError::NotADataFile,
+        return rejected(problem, DataFileError::NotADataFile,
                     QStringLiteral("not a data file of this program (no trailer mark, no model code)"));
     if (size < kMinFileSize)
-        return fail(problem, DataFileError::TooShort,
+        return rejected(problem, DataFileError::TooShort,
                     QStringLiteral("file of %1 bytes is shorter than the smallest data file (%2 bytes)")
                         .arg(size).arg(kMinFileSize));
 
@@ -75,12 +71,12 @@ std::optional<DataFileImage> parseDataFile(const QByteArray& bytes, DataFileProb
     const auto storedCrc = qFromLittleEndian<std::uint32_t>(bytes.constData() + covered);
     const auto trailer = qFromLittleEndian<std::uint32_t>(bytes.constData() + covered + kCrcSize);
     if (trailer != kTrailer)
-        return fail(problem, DataFileError::BadTrailer,
+        return rejected(problem, DataFileError::BadTrailer,
                     QStringLiteral("trailer mark is 0x%1, expected 0x%2")
                         .arg(trailer, 8, 16, QLatin1Char('0')).arg(kTrailer, 8, 16, QLatin1Char('0')));
     const std::uint32_t crc = fileCrc(QByteArrayView(bytes).first(covered));
     if (crc != storedCrc)
-        return fail(problem, DataFileError::BadCrc,
+        return rejected(problem, DataFileError::BadCrc,
                     QStringLiteral("stored CRC is 0x%1, computed 0x%2")
                         .arg(storedCrc, 8, 16, QLatin1Char('0')).arg(crc, 8, 16, QLatin1Char('0')));
 
@@ -95,7 +91,7 @@ std::optional<DataFileImage> parseDataFile(const QByteArray& bytes, DataFileProb
     // The minimum size covers everything up to here; the rest depends on the type and flags.
     if (hasExtension(image.idFlags)) {
         if (in.remaining() < kExtensionSize)
-            return fail(problem, DataFileError::Truncated, truncatedAt("extFlags and extByte", in, kExtensionSize));
+            return rejected(problem, DataFileError::Truncated, truncatedAt("extFlags and extByte", in, kExtensionSize));
         image.extFlags = in.u8();
         image.extByte = in.u8();
     }
@@ -107,20 +103,20 @@ std::optional<DataFileImage> parseDataFile(const QByteArray& bytes, DataFileProb
     };
     for (const Part& part : parts) {
         if (in.remaining() < part.length)
-            return fail(problem, DataFileError::Truncated, truncatedAt(part.name, in, part.length));
+            return rejected(problem, DataFileError::Truncated, truncatedAt(part.name, in, part.length));
         *part.target = in.take(part.length).toByteArray();
     }
 
     if (in.remaining() < kCountSize)
-        return fail(problem, DataFileError::Truncated, truncatedAt("session count", in, kCountSize));
+        return rejected(problem, DataFileError::Truncated, truncatedAt("session count", in, kCountSize));
     const std::uint32_t count = in.u32();
     if (count > kMaxSessions)
-        return fail(problem, DataFileError::TooManySessions,
+        return rejected(problem, DataFileError::TooManySessions,
                     QStringLiteral("file holds %1 sessions, at most %2").arg(count).arg(kMaxSessions));
     if (count == 0)
-        return fail(problem, DataFileError::NoSessions, QStringLiteral("file holds no session"));
+        return rejected(problem, DataFileError::NoSessions, QStringLiteral("file holds no session"));
     if (count != image.sessionCount())
-        return fail(problem, DataFileError::SessionCountMismatch,
+        return rejected(problem, DataFileError::SessionCountMismatch,
                     QStringLiteral("file holds %1 sessions but its session table counts %2")
                         .arg(count).arg(image.sessionCount()));
 
@@ -128,20 +124,20 @@ std::optional<DataFileImage> parseDataFile(const QByteArray& bytes, DataFileProb
     image.sessions.reserve(count);
     for (std::uint32_t s = 0; s < count; ++s) {
         if (in.remaining() < kCountSize)
-            return fail(problem, DataFileError::Truncated, truncatedAt("a session length", in, kCountSize));
+            return rejected(problem, DataFileError::Truncated, truncatedAt("a session length", in, kCountSize));
         const std::uint32_t length = in.u32();
         if (std::int64_t(length) > in.remaining())
-            return fail(problem, DataFileError::SessionBeyondEnd,
+            return rejected(problem, DataFileError::SessionBeyondEnd,
                         QStringLiteral("session %1 at offset %2 claims %3 bytes, only %4 left")
                             .arg(s).arg(in.position()).arg(length).arg(in.remaining()));
         if (length % record != 0)
-            return fail(problem, DataFileError::PartialRecord,
+            return rejected(problem, DataFileError::PartialRecord,
                         QStringLiteral("session %1 has %2 bytes, not a whole number of %3-byte records")
                             .arg(s).arg(length).arg(record));
         image.sessions.append(in.take(length).toByteArray());
     }
     if (in.remaining() != 0)
-        return fail(problem, DataFileError::TrailingBytes,
+        return rejected(problem, DataFileError::TrailingBytes,
                     QStringLiteral("%1 unexpected bytes after the last session at offset %2")
                         .arg(in.remaining()).arg(in.position()));
     if (problem)
@@ -155,7 +151,7 @@ std::optional<DataFileImage> readDataFile(const QString& path, DataFileProblem* 
     const std::optional<QByteArray> bytes = readInputFile(path, datafile::kMaxFileSize, &file);
     if (!bytes) {
         if (file.cause == FileCause::TooLarge)
-            return fail(problem, DataFileError::TooLarge,
+            return rejected(problem, DataFileError::TooLarge,
                         QStringLiteral("%1 is larger than the largest data file (%2 bytes)").arg(path).arg(datafile::kMaxFileSize));
         if (problem) {
             const QString reason = fileCauseEnglish(file);

@@ -8,13 +8,9 @@
 
 namespace {
 
-bool fail(DataFileProblem* problem, DataFileError kind, const QString& detail)
+bool refused(DataFileProblem* problem, DataFileError kind, const QString& detail)
 {
-    if (problem) {
-        *problem = DataFileProblem{};
-        problem->kind = kind;
-        problem->detail = detail;
-    }
+    noteDataFileProblem(problem, kind, detail);
     return false;
 }
 
@@ -29,26 +25,26 @@ bool checkImage(const DataFileImage& image, DataFileProblem* problem)
 {
     const int configLength = datafile::configImageLength(image.typeCode, image.idFlags, image.extFlags);
     if (image.configImage.size() != configLength)
-        return fail(problem, DataFileError::InvalidImage,
+        return refused(problem, DataFileError::InvalidImage,
                     QStringLiteral("configuration image is %1 bytes, the layout needs %2")
                         .arg(image.configImage.size()).arg(configLength));
     if (image.sessionTableImage.size() != datafile::kSessionTableSize)
-        return fail(problem, DataFileError::InvalidImage,
+        return refused(problem, DataFileError::InvalidImage,
                     QStringLiteral("session table is %1 bytes, needs %2")
                         .arg(image.sessionTableImage.size()).arg(datafile::kSessionTableSize));
     const int adjustLength = datafile::adjustmentLength(image.typeCode);
     if (image.adjustment.size() != adjustLength)
-        return fail(problem, DataFileError::InvalidImage,
+        return refused(problem, DataFileError::InvalidImage,
                     QStringLiteral("adjustment block is %1 bytes, type %2 needs %3")
                         .arg(image.adjustment.size()).arg(image.typeCode).arg(adjustLength));
     if (std::uint64_t(image.sessions.size()) > datafile::kMaxSessions)
-        return fail(problem, DataFileError::InvalidImage,
+        return refused(problem, DataFileError::InvalidImage,
                     QStringLiteral("%1 sessions, at most %2")
                         .arg(image.sessions.size()).arg(datafile::kMaxSessions));
     if (image.sessions.isEmpty())
-        return fail(problem, DataFileError::InvalidImage, QStringLiteral("no session to save"));
+        return refused(problem, DataFileError::InvalidImage, QStringLiteral("no session to save"));
     if (image.sessions.size() != image.sessionCount())
-        return fail(problem, DataFileError::InvalidImage,
+        return refused(problem, DataFileError::InvalidImage,
                     QStringLiteral("%1 sessions but the session table counts %2")
                         .arg(image.sessions.size()).arg(image.sessionCount()));
     return true;
@@ -69,7 +65,7 @@ std::optional<QByteArray> serializeDataFile(const DataFileImage& image, DataFile
     for (const QByteArray& session : image.sessions)
         total += datafile::kCountSize + session.size();
     if (total > datafile::kMaxFileSize) {
-        fail(problem, DataFileError::InvalidImage,
+        refused(problem, DataFileError::InvalidImage,
              QStringLiteral("%1 bytes exceed the largest data file (%2 bytes)").arg(total).arg(datafile::kMaxFileSize));
         return std::nullopt;
     }

@@ -8,14 +8,14 @@ namespace measure {
 
 namespace {
 
-constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoPressure = std::numeric_limits<double>::quiet_NaN();
 
 // Line through (x1, y1) and (x2, y2) at x. Equal x1 and x2 (a block whose reference points were
 // never set apart) give NaN instead of a division by zero.
 double interpolate(double x, double x1, double x2, double y1, double y2)
 {
     if (x2 == x1)
-        return kNoValue;
+        return kNoPressure;
     return y1 + (x - x1) * (y2 - y1) / (x2 - x1);
 }
 
@@ -31,8 +31,8 @@ PressureReading pressurePT(const PressureCoefficients& c, std::uint16_t rawT, st
     double pressure;
     if (c.calibrationType == 0) {
         // The two pressure points' codes, moved to the current temperature.
-        double z1 = kNoValue;
-        double z2 = kNoValue;
+        double z1 = kNoPressure;
+        double z2 = kNoPressure;
         if (c.t2 != c.t1) {
             z1 = c.x12 + (t - c.t2) * (c.x12 - c.x11) / (c.t2 - c.t1);
             z2 = c.x22 + (t - c.t2) * (c.x22 - c.x21) / (c.t2 - c.t1);

@@ -7,6 +7,8 @@
 
 namespace clockseconds {
 
+inline constexpr std::int64_t kSecondsPerDay = 86400;
+
 // Seconds of the wall-clock date and time in `local` (its zone is ignored, fractions truncated).
 // Dates before 1970 give 0; dates after 2106 give 0xFFFFFFFF.
 std::uint32_t fromDateTime(const QDateTime& local);

@@ -1,13 +1,13 @@
 #include "gui/config/CellFormat.h"
 
 #include "core/config/CellTime.h"
+#include "core/text/ClockSeconds.h"
 
 #include <QLocale>
 #include <QTime>
 
 namespace {
 
-constexpr std::uint32_t kDay = 86400;
 // Enough digits for every limit code's value, few enough to hide single-precision noise.
 constexpr int kSignificantDigits = 7;
 
@@ -30,7 +30,7 @@ QString editorDateFormat()
 
 QString timeOfDay(std::uint32_t seconds)
 {
-    const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(seconds % kDay) * 1000);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(seconds % clockseconds::kSecondsPerDay) * 1000);
     return QLocale().toString(time, timeFormat());
 }
 

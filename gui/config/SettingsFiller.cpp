@@ -17,8 +17,6 @@
 
 namespace {
 
-const QStringList kScheduleRows{QStringLiteral("sch"), QStringLiteral("tbeg"), QStringLiteral("tend"),
-                                QStringLiteral("ttbeg"), QStringLiteral("ttend")};
 const QStringList kLimitRows{QStringLiteral("lhi"), QStringLiteral("thi"), QStringLiteral("rhhi"),
                              QStringLiteral("tmhi"), QStringLiteral("llo"), QStringLiteral("tlo"),
                              QStringLiteral("rhlo"), QStringLiteral("tmlo")};
@@ -143,9 +141,9 @@ void SettingsFiller::setRowVisibility()
     else
         grid_.hideRow(QStringLiteral("stdelay"));
     if (startType != 0)
-        grid_.hideRows(kScheduleRows);
+        grid_.hideRows(SettingsRows::scheduleKeys());
     if (startType != 1)
-        grid_.showRows(kScheduleRows);
+        grid_.showRows(SettingsRows::scheduleKeys());
 
     const AlarmKind alarm = loggerlimits::settableLimitsOf(dorvat_);
     if (alarm == AlarmKind::None) {

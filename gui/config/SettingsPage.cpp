@@ -25,9 +25,6 @@
 
 namespace {
 
-const QStringList kScheduleRows{QStringLiteral("sch"), QStringLiteral("tbeg"), QStringLiteral("tend"),
-                                QStringLiteral("ttbeg"), QStringLiteral("ttend")};
-
 template<typename T>
 T& requireChild(QWidget& window, const char* name)
 {
@@ -225,13 +222,13 @@ void SettingsPage::applyListChoice(const QString& key, int item, const QString& 
         if (dorvat_.delayVariant)
             grid_->hideRow(QStringLiteral("stdelay"));
         if (grid_->isRowHidden(QStringLiteral("tbeg")) && grid_->isRowHidden(QStringLiteral("tend")))
-            grid_->showRows(kScheduleRows);
+            grid_->showRows(SettingsRows::scheduleKeys());
         startTypeChoice_ = 0;
     } else if (key == QLatin1String("ts") && item == 1) {
         if (dorvat_.delayVariant)
             grid_->showRow(QStringLiteral("stdelay"));
         if (!grid_->isRowHidden(QStringLiteral("tbeg")) && !grid_->isRowHidden(QStringLiteral("tend")))
-            grid_->hideRows(kScheduleRows);
+            grid_->hideRows(SettingsRows::scheduleKeys());
         startTypeChoice_ = 1;
     } else if (key == QLatin1String("st") && dorvat_.connected) {
         if (text != settingstexts::stateText(d, dorvat_.loggerState)) {

@@ -17,6 +17,13 @@ const QStringList& SettingsRows::keys()
     return all;
 }
 
+const QStringList& SettingsRows::scheduleKeys()
+{
+    static const QStringList schedule{QStringLiteral("sch"), QStringLiteral("tbeg"), QStringLiteral("tend"),
+                                      QStringLiteral("ttbeg"), QStringLiteral("ttend")};
+    return schedule;
+}
+
 void SettingsRows::registerSettingsRows(const Dictionary& d)
 {
     // Captions of rows 2..23; "st" is registered last without a caption of its own, so the

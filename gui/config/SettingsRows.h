@@ -18,6 +18,9 @@ public:
     // Keys in row order, rows 1..23; they are also the keys of profiles.ini.
     static const QStringList& keys();
 
+    // The rows of the start schedule (shown only for a start on schedule).
+    static const QStringList& scheduleKeys();
+
     void registerSettingsRows(const Dictionary& dictionary);
 
     // Entry i is the caption of row i + 1.

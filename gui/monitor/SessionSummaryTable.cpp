@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kHeaderRows = 1;
 constexpr int kColumnWidth = 130;
 
 } // namespace
@@ -20,7 +19,7 @@ void SessionSummaryTable::fillSessionSummary(Dorvat& dorvat, const SessionStore&
 {
     const std::vector<measure::SessionSummaryRow> rows = measure::summarizeSessions(dorvat, store);
     clear();
-    grid_.setRowCount(kHeaderRows + static_cast<int>(store.size()));
+    grid_.setRowCount(HeaderRows + static_cast<int>(store.size()));
     setText(0, Number, QStringLiteral("№"));
     setText(0, Begin, dict_.begin_write);
     setText(0, End, dict_.end_write);
@@ -30,7 +29,7 @@ void SessionSummaryTable::fillSessionSummary(Dorvat& dorvat, const SessionStore&
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     for (const measure::SessionSummaryRow& r : rows) {
-        const int row = kHeaderRows + static_cast<int>(r.number);
+        const int row = HeaderRows + static_cast<int>(r.number);
         setText(row, Number, locale.toString(qulonglong(r.number)));
         setText(row, Begin, dateTimeText(r.startTime));
         setText(row, End, r.active ? dict_._active : dateTimeText(r.endTime));
@@ -58,7 +57,7 @@ void SessionSummaryTable::fitColumns()
 
 void SessionSummaryTable::clear()
 {
-    grid_.setRowCount(kHeaderRows);
+    grid_.setRowCount(HeaderRows);
 }
 
 void SessionSummaryTable::setText(int row, int column, const QString& text)

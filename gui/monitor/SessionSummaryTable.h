@@ -13,6 +13,8 @@ class SessionSummaryTable
 {
 public:
     enum Column { Number = 0, Begin = 1, End = 2, Values = 3, Check = 4 };
+    // Rows above the first session's row.
+    static constexpr int HeaderRows = 1;
     static constexpr int kColumns = 5;
 
     SessionSummaryTable(QTableWidget& grid, const Dictionary& dict) : grid_(grid), dict_(dict) {}

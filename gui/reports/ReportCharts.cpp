@@ -1,5 +1,6 @@
 #include "gui/reports/ReportCharts.h"
 
+#include "core/text/ClockSeconds.h"
 #include "gui/reports/ReportContent.h"
 #include "gui/views/TimeLabels.h"
 
@@ -14,7 +15,6 @@ namespace reports {
 
 namespace {
 
-constexpr double kDay = 86400.0;
 const QColor kChannelColours[3] = {Qt::red, Qt::blue, QColor(0, 160, 0)};
 // Text sizes in plot units (a plot 760 units wide fills the page's 190 mm, so 12 units are 3 mm).
 // Pixel sizes, not points: a point size would be resolved again at the device's resolution and
@@ -146,7 +146,7 @@ public:
         const QDate first = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(from), QTimeZone::utc()).date();
         const QDate last = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(to), QTimeZone::utc()).date();
         static_cast<QCPAxisTickerDateTime*>(ticker_.data())->setDateTimeFormat(
-            timeLabelFormat((to - from) / kDay, first == last, c_.hourSuffix));
+            timeLabelFormat((to - from) / clockseconds::kSecondsPerDay, first == last, c_.hourSuffix));
         fitAxis(plot_->yAxis, left_);
         if (plot_->yAxis2->visible())
             fitAxis(plot_->yAxis2, right_);

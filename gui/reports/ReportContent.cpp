@@ -6,6 +6,7 @@
 #include "core/reports/OutOfLimitListing.h"
 #include "core/reports/ReportLabels.h"
 #include "core/reports/ReportStatistics.h"
+#include "core/text/ClockSeconds.h"
 #include "core/text/Dictionary.h"
 #include "gui/config/LoggerLimits.h"
 #include "gui/monitor/DateTimeText.h"
@@ -18,7 +19,6 @@ namespace reports {
 
 namespace {
 
-constexpr std::int64_t kDay = 86400;
 // Stored extremes and limits are written with a decimal point whatever the locale.
 QString pointNumber(double value)
 {
@@ -33,8 +33,8 @@ QString timeText(std::int64_t clockSeconds)
 // The recording span: "<d> сут. h:mm:ss" beyond one day (`day` is " сут." or " d"), else h:mm:ss.
 QString spanText(std::int64_t seconds, const QString& day)
 {
-    if (seconds > kDay)
-        return QString::number(seconds / kDay) + day + QLatin1Char(' ') + durationText(seconds % kDay);
+    if (seconds > clockseconds::kSecondsPerDay)
+        return QString::number(seconds / clockseconds::kSecondsPerDay) + day + QLatin1Char(' ') + durationText(seconds % clockseconds::kSecondsPerDay);
     return durationText(seconds);
 }
 
@@ -167,7 +167,7 @@ private:
     {
         const AlarmFields f = alarmFields(dev_, kind_);
         const auto permitted = [&](std::uint16_t periods) {
-            return durationText(static_cast<std::int64_t>(static_cast<std::uint64_t>(periods) * dev_.period % kDay));
+            return durationText(static_cast<std::int64_t>(static_cast<std::uint64_t>(periods) * dev_.period % clockseconds::kSecondsPerDay));
         };
         if (in_.settings.limitOn(2 * channel))
             lines << d_.LimitHigh + unit + in_.settings.limits[static_cast<std::size_t>(2 * channel)]

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kHeaderRows = 1;
+constexpr int kTitleRows = 1;
 constexpr int kCellPadding = 10;
 
 std::optional<double> number(const QLineEdit* edit)
@@ -68,7 +68,7 @@ ChartSidePanel::ChartSidePanel(TMainForm& window, ChartPanel& charts, QObject* p
                                   static_cast<QDateTimeEdit*>(ui->GraphXMinDate), static_cast<QDateTimeEdit*>(ui->GraphXMinTime)})
         connect(picker, &QDateTimeEdit::dateTimeChanged, this, &ChartSidePanel::applyTimePickers);
     connect(ui->gTable, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        if (column == ColorColumn && row >= kHeaderRows)
+        if (column == ColorColumn && row >= kTitleRows)
             chooseColor(row);
     });
 }
@@ -118,12 +118,12 @@ void ChartSidePanel::refillTable()
     QTableWidget* table = window_.ui()->gTable;
     const Dictionary& d = window_.dictionary();
     const int rows = channelRows();
-    table->setRowCount(kHeaderRows + rows);
+    table->setRowCount(kTitleRows + rows);
     const QStringList headers{d._color, d._name, d._param, d._mark, d._unit};
     for (int column = 0; column < headers.size(); ++column)
         setCell(0, column, headers[column]);
     for (int c = 0; c < rows; ++c) {
-        const int row = kHeaderRows + c;
+        const int row = kTitleRows + c;
         const QColor color = charts_.graph(c).color();
         setCell(row, ColorColumn, QString());
         table->item(row, ColorColumn)->setBackground(color);
@@ -144,7 +144,7 @@ void ChartSidePanel::showCursorValues(double time)
     for (int c = 0; c < channelRows(); ++c) {
         const std::optional<double> value = charts_.valueAt(c, time);
         const QString text = value ? fixedText(*value, 6, 2) : QString();
-        setCell(kHeaderRows + c, MarkColumn, text);
+        setCell(kTitleRows + c, MarkColumn, text);
         // Raw values of the unconverted models are longer than a temperature: never cut them.
         const int needed = table->fontMetrics().horizontalAdvance(text) + kCellPadding;
         if (table->columnWidth(MarkColumn) < needed)
@@ -155,7 +155,7 @@ void ChartSidePanel::showCursorValues(double time)
 
 void ChartSidePanel::chooseColor(int row)
 {
-    const int channel = row - kHeaderRows;
+    const int channel = row - kTitleRows;
     if (channel < 0 || channel >= ChartPanel::kChannels || !pickColor)
         return;
     const QColor chosen = pickColor(charts_.graph(channel).color());

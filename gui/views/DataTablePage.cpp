@@ -5,17 +5,11 @@
 #include "gui/monitor/MainFormUi.h"
 #include "gui/views/FilterControls.h"
 #include "gui/views/NumberKeyFilter.h"
+#include "gui/views/SessionProgress.h"
 
 #include <QEvent>
 #include <QLocale>
 #include <algorithm>
-
-namespace {
-
-// The gauge moves once per block of records at most.
-constexpr std::size_t kProgressBlock = 1 << 16;
-
-} // namespace
 
 DataTablePage::DataTablePage(TMainForm& window, QObject* parent)
     : QObject(parent), window_(window), model_(window.dictionary())
@@ -51,14 +45,7 @@ DataTablePage::ApplyResult DataTablePage::applyFilter()
         window_.messages().information(window_.dictionary().error_table_filter);
         return ApplyResult::Refused;
     }
-    const QString text = window_.dictionary().filtering_session + QLatin1Char(' ');
-    std::size_t reported = 0;
-    RecordFilter::Kept kept = filter->apply(data, [&](std::size_t s, std::size_t done, std::size_t total) {
-        if (done != 0 && done != total && done - reported < kProgressBlock)
-            return;
-        reported = done;
-        window_.showProgress(0, qint64(total), qint64(done), text + QLocale().toString(data.sessions[s].number));
-    });
+    RecordFilter::Kept kept = filter->apply(data, sessionProgress(window_, data, window_.dictionary().filtering_session));
     window_.showProgress(0, 100, 0, QString());
     // The filtered table names the pressure column its own way.
     model_.setSessions(ShownSessions(data), window_.pressureSymbol(), ptUnit_, DataTableModel::HeaderStyle::Filtered);

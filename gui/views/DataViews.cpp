@@ -18,20 +18,13 @@
 #include "gui/views/DataTablePage.h"
 #include "gui/views/FilterControls.h"
 #include "gui/views/ModelViews.h"
+#include "gui/views/SessionProgress.h"
 #include "gui/views/ShownSessions.h"
 
 #include <QLocale>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTimer>
-
-namespace {
-
-constexpr int kHeaderRows = 1;
-// The gauge moves once per this many records at most.
-constexpr std::size_t kProgressBlock = 1 << 16;
-
-} // namespace
 
 DataViews::DataViews(TMainForm& window, Dorvat& dorvat, SessionStore& store, QObject* parent)
     : QObject(parent), window_(window), dorvat_(dorvat), store_(store)
@@ -75,7 +68,7 @@ void DataViews::wireControls()
     for (QCheckBox* box : {ui->Filter1Max, ui->Filter1Min, ui->Filter2Max, ui->Filter2Min, ui->Filter3Max, ui->Filter3Min})
         connect(box, &QCheckBox::toggled, this, &DataViews::refreshLimitLines);
     connect(ui->sessTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item->column() == SessionSummaryTable::Check && item->row() >= kHeaderRows && !rebuilding_)
+        if (item->column() == SessionSummaryTable::Check && item->row() >= SessionSummaryTable::HeaderRows && !rebuilding_)
             rebuildViews();
     });
     connect(&window_, &TMainForm::translationApplied, this, &DataViews::setupModelViews);
@@ -95,7 +88,7 @@ std::vector<bool> DataViews::shownSessionChoice() const
     QTableWidget* list = window_.ui()->sessTable;
     std::vector<bool> shown(store_.size(), true);
     for (std::size_t s = 0; s < shown.size(); ++s) {
-        const QTableWidgetItem* item = list->item(kHeaderRows + int(s), SessionSummaryTable::Check);
+        const QTableWidgetItem* item = list->item(SessionSummaryTable::HeaderRows + int(s), SessionSummaryTable::Check);
         shown[s] = !item || item->checkState() == Qt::Checked;
     }
     return shown;
@@ -105,7 +98,7 @@ void DataViews::checkAllSessions()
 {
     QTableWidget* list = window_.ui()->sessTable;
     const QSignalBlocker block(list);
-    for (int row = kHeaderRows; row < list->rowCount(); ++row) {
+    for (int row = SessionSummaryTable::HeaderRows; row < list->rowCount(); ++row) {
         if (QTableWidgetItem* item = list->item(row, SessionSummaryTable::Check))
             item->setCheckState(Qt::Checked);
     }
@@ -135,14 +128,7 @@ void DataViews::buildCharts()
     const ShownSessions& data = table_->model().sessions();
     charts_->clear();
     setupModelViews();
-    const QString text = window_.dictionary().create_graph_sess + QLatin1Char(' ');
-    std::size_t reported = 0;
-    charts_->fill(data, [&](std::size_t s, std::size_t done, std::size_t total) {
-        if (done != 0 && done != total && done - reported < kProgressBlock)
-            return;
-        reported = done;
-        window_.showProgress(0, qint64(total), qint64(done), text + QLocale().toString(data.sessions[s].number));
-    });
+    charts_->fill(data, sessionProgress(window_, data, window_.dictionary().create_graph_sess));
     window_.showProgress(0, 100, 0, QString());
     charts_->fitAxes();
     charts_->refreshLimitLines();

@@ -1,5 +1,7 @@
 #include "gui/views/TimeLabels.h"
 
+#include "core/text/ClockSeconds.h"
+
 #include <cmath>
 
 namespace timelabels {
@@ -8,7 +10,6 @@ namespace {
 
 constexpr double kMinute = 60;
 constexpr double kHour = 3600;
-constexpr double kDay = 86400;
 
 } // namespace
 
@@ -23,15 +24,15 @@ Choice choose(double minKey, double maxKey, const QString& hourSuffix)
     const double span = maxKey - minKey;
     const QString hour = QStringLiteral("hh ") + quoted(hourSuffix);
     const QString dayAndHour = QStringLiteral("dd-MMM ") + hour;
-    if (span >= 5 * kDay)
-        return {QStringLiteral("dd-MMM"), kDay};
-    if (span >= kDay)
+    if (span >= 5 * clockseconds::kSecondsPerDay)
+        return {QStringLiteral("dd-MMM"), clockseconds::kSecondsPerDay};
+    if (span >= clockseconds::kSecondsPerDay)
         return {dayAndHour, kHour};
-    if (span >= kDay / 4) {
-        const bool sameDay = std::floor(minKey / kDay) == std::floor(maxKey / kDay);
+    if (span >= clockseconds::kSecondsPerDay / 4) {
+        const bool sameDay = std::floor(minKey / clockseconds::kSecondsPerDay) == std::floor(maxKey / clockseconds::kSecondsPerDay);
         return {sameDay ? hour : dayAndHour, kHour};
     }
-    if (span >= kDay / 96)
+    if (span >= clockseconds::kSecondsPerDay / 96)
         return {QStringLiteral("hh:mm"), kMinute};
     return {QStringLiteral("hh:mm:ss"), 1};
 }

@@ -53,6 +53,8 @@ public:
 
     // The directory dorvat-cli keeps its lock in (QTemporaryDir makes it private, as required).
     QTemporaryDir runtimeDir;
+    // A path for a file of the test's own inside that directory.
+    QString temp(const char* name) const { return runtimeDir.filePath(QLatin1String(name)); }
     // Where dorvat-cli runs; empty: the test's own current directory.
     QString workingDirectory;
     // Set for every run besides the private folders.

@@ -18,17 +18,12 @@ struct ExitCase
     const char* message; // part of the one-line error
 };
 
-QString temp(const CliRunner& cli, const char* name)
-{
-    return cli.runtimeDir.filePath(QLatin1String(name));
-}
-
 } // namespace
 
 TEST(CliExitCodes, EachFailureHasItsCodeAndOneLine)
 {
     const CliRunner cli;
-    const QString damaged = temp(cli, "damaged.dvt");
+    const QString damaged = cli.temp("damaged.dvt");
     {
         QFile in(goldenDir().filePath(QStringLiteral("RHT.dvt")));
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -38,7 +33,7 @@ TEST(CliExitCodes, EachFailureHasItsCodeAndOneLine)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
     }
-    const QString output = temp(cli, "out.dvt");
+    const QString output = cli.temp("out.dvt");
     const ExitCase cases[] = {
         {"no command", {}, 2, "no command"},
         {"unknown option", {"info", "--frob"}, 2, "unknown option"},
@@ -50,7 +45,7 @@ TEST(CliExitCodes, EachFailureHasItsCodeAndOneLine)
         {"unplugged", {"download", "--demo", "--demo-fault=unplug", "-o", output}, 6, "stopped answering"},
         {"ctrl-c", {"download", "--demo", "--demo-fault=interrupt", "-o", output}, 130, "cancelled"},
         {"damaged file", {"dump", damaged}, 7, "damaged"},
-        {"missing file", {"dump", temp(cli, "missing.dvt")}, 1, "cannot open"},
+        {"missing file", {"dump", cli.temp("missing.dvt")}, 1, "cannot open"},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +72,7 @@ TEST(CliExitCodes, BusyWhileAnotherProgramHoldsTheLogger)
 TEST(CliCommands, DownloadDumpExportAndInfo)
 {
     const CliRunner cli;
-    const QString dvt = temp(cli, "x.dvt");
+    const QString dvt = cli.temp("x.dvt");
     const CliResult download = cli.run({"--demo=RHT", "download", "-o", dvt});
     ASSERT_EQ(download.exitCode, 0) << download.err.toStdString();
 
@@ -90,7 +85,7 @@ TEST(CliCommands, DownloadDumpExportAndInfo)
     EXPECT_TRUE(QDateTime::fromString(QString::fromLatin1(first[2]), Qt::ISODate).isValid());
     EXPECT_EQ(cli.run({"dump", "--raw", dvt}).out.count('\n'), dump.out.count('\n'));
 
-    const QString csv = temp(cli, "x.csv");
+    const QString csv = cli.temp("x.csv");
     ASSERT_EQ(cli.run({"export", dvt, "-o", csv}, "ru_RU.UTF-8").exitCode, 0);
     QFile exported(csv);
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
@@ -128,7 +123,7 @@ TEST(CliCommands, UnwritableStandardOutputFails)
 TEST(CliCommands, VersionDemoNamesListAndMessages)
 {
     const CliRunner cli;
-    const QString text = temp(cli, "notes.dvt");
+    const QString text = cli.temp("notes.dvt");
     {
         QFile out(text);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -178,7 +173,7 @@ TEST(CliCommands, VersionDemoNamesListAndMessages)
     }
 
     // A failed write says it once: the file's name appears a single time.
-    const QString unwritable = temp(cli, "no/such/dir/x.dvt");
+    const QString unwritable = cli.temp("no/such/dir/x.dvt");
     const CliResult download = cli.run({"download", "--demo", "-o", unwritable});
     EXPECT_EQ(download.exitCode, 1);
     EXPECT_EQ(download.err.count(unwritable.toUtf8()), 1) << download.err.toStdString();
@@ -191,7 +186,7 @@ TEST(CliCommands, UnconvertedModelsDownloadAndDump)
     const CliRunner cli;
     for (const char* model : {"MA", "2MV"}) {
         SCOPED_TRACE(model);
-        const QString dvt = temp(cli, model) + QStringLiteral(".dvt");
+        const QString dvt = cli.temp(model) + QStringLiteral(".dvt");
         const CliResult download = cli.run({QStringLiteral("--demo=") + QLatin1String(model), "download", "-o", dvt});
         ASSERT_EQ(download.exitCode, 0) << download.err.toStdString();
         const CliResult dump = cli.run({"dump", dvt});
@@ -204,7 +199,7 @@ TEST(CliCommands, UnconvertedModelsDownloadAndDump)
 TEST(CliCommands, ExportHeadersAreEnglish)
 {
     const CliRunner cli;
-    const QString csv = temp(cli, "x.csv");
+    const QString csv = cli.temp("x.csv");
     const QString golden = goldenDir().filePath(QStringLiteral("RHT.dvt"));
     ASSERT_EQ(cli.run({"export", golden, "-o", csv}, "ru_RU.UTF-8").exitCode, 0);
     QFile exported(csv);
@@ -216,7 +211,7 @@ TEST(CliCommands, ExportHeadersAreEnglish)
 TEST(CliExitCodes, DemoFaultsAtAChosenRequest)
 {
     const CliRunner cli;
-    const QString output = temp(cli, "fault.dvt");
+    const QString output = cli.temp("fault.dvt");
     struct FaultCase
     {
         const char* fault;

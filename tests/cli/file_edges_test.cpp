@@ -13,11 +13,6 @@
 
 namespace {
 
-QString temp(const CliRunner& cli, const char* name)
-{
-    return cli.runtimeDir.filePath(QLatin1String(name));
-}
-
 QString golden()
 {
     return goldenDir().filePath(QStringLiteral("RHT.dvt"));
@@ -34,14 +29,14 @@ TEST(CliFileEdges, TheOutputFormatFollowsTheNameOrFormat)
         QStringList arguments;
         int exitCode;
     } cases[] = {
-        {"download as csv", {"download", "--demo", "-o", temp(cli, "x.csv")}, 2},
-        {"download as pdf", {"download", "--demo", "-o", temp(cli, "x.PDF")}, 2},
-        {"export as ods", {"export", golden(), "-o", temp(cli, "e.ods")}, 2},
-        {"export as txt", {"export", golden(), "-o", temp(cli, "e.txt")}, 2},
-        {"report as xlsx", {"report", golden(), "-o", temp(cli, "r.xlsx")}, 2},
-        {"download as bin", {"download", "--demo", "-o", temp(cli, "x.bin")}, 0},
-        {"export without extension", {"export", golden(), "-o", temp(cli, "plain")}, 0},
-        {"export xlsx by format", {"export", golden(), "--format", "xlsx", "-o", temp(cli, "w.dat")}, 0},
+        {"download as csv", {"download", "--demo", "-o", cli.temp("x.csv")}, 2},
+        {"download as pdf", {"download", "--demo", "-o", cli.temp("x.PDF")}, 2},
+        {"export as ods", {"export", golden(), "-o", cli.temp("e.ods")}, 2},
+        {"export as txt", {"export", golden(), "-o", cli.temp("e.txt")}, 2},
+        {"report as xlsx", {"report", golden(), "-o", cli.temp("r.xlsx")}, 2},
+        {"download as bin", {"download", "--demo", "-o", cli.temp("x.bin")}, 0},
+        {"export without extension", {"export", golden(), "-o", cli.temp("plain")}, 0},
+        {"export xlsx by format", {"export", golden(), "--format", "xlsx", "-o", cli.temp("w.dat")}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,10 +47,10 @@ TEST(CliFileEdges, TheOutputFormatFollowsTheNameOrFormat)
             EXPECT_FALSE(QFile::exists(c.arguments.last()));
         }
     }
-    QFile csv(temp(cli, "plain"));
+    QFile csv(cli.temp("plain"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(csv.readAll().startsWith("\xEF\xBB\xBF")) << "a name without extension is CSV";
-    QFile xlsx(temp(cli, "w.dat"));
+    QFile xlsx(cli.temp("w.dat"));
     ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
     EXPECT_TRUE(xlsx.read(2) == "PK");
 }
@@ -87,8 +82,8 @@ TEST(CliFileEdges, TargetsThatAreNoFilesAreRefusedAndLinksWrittenThrough)
             QFile::rename(target, special.path);
         }
         // A link is followed: the file behind it is replaced, the link stays.
-        const QString real = temp(cli, "real") + QLatin1String(w.extension);
-        const QString link = temp(cli, "link") + QLatin1String(w.extension);
+        const QString real = cli.temp("real") + QLatin1String(w.extension);
+        const QString link = cli.temp("link") + QLatin1String(w.extension);
         ASSERT_TRUE(QFile::link(real, link));
         const CliResult r = cli.run(w.arguments + QStringList{"-o", link});
         EXPECT_EQ(r.exitCode, 0) << w.extension << ": " << r.err.toStdString();
@@ -106,8 +101,8 @@ TEST(CliFileEdges, SpecialFilesAsInputsAreRefusedAtOnce)
         SCOPED_TRACE(special.kind);
         const QList<QStringList> commands = {
             {"dump", special.path},
-            {"report", golden(), "--report-ini", special.path, "-o", temp(cli, "r.pdf")},
-            {"export", golden(), "--report-ini", special.path, "-o", temp(cli, "e.xlsx")},
+            {"report", golden(), "--report-ini", special.path, "-o", cli.temp("r.pdf")},
+            {"export", golden(), "--report-ini", special.path, "-o", cli.temp("e.xlsx")},
         };
         for (const QStringList& arguments : commands) {
             const CliResult r = cli.run(arguments);
@@ -120,13 +115,13 @@ TEST(CliFileEdges, SpecialFilesAsInputsAreRefusedAtOnce)
 TEST(CliFileEdges, AnOversizedReportSettingsFileIsRefusedWithTheLimit)
 {
     const CliRunner cli;
-    const QString ini = temp(cli, "big.ini");
+    const QString ini = cli.temp("big.ini");
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(4 * 1024 * 1024 + 1));
     file.close();
-    for (const QStringList& arguments : {QStringList{"report", golden(), "--report-ini", ini, "-o", temp(cli, "r.pdf")},
-                                         QStringList{"export", golden(), "--report-ini", ini, "-o", temp(cli, "e.xlsx")}}) {
+    for (const QStringList& arguments : {QStringList{"report", golden(), "--report-ini", ini, "-o", cli.temp("r.pdf")},
+                                         QStringList{"export", golden(), "--report-ini", ini, "-o", cli.temp("e.xlsx")}}) {
         const CliResult r = cli.run(arguments);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.err.contains("larger than 4194304 bytes")) << r.err.toStdString();

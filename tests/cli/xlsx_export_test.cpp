@@ -12,7 +12,7 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void writeInput(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -43,8 +43,8 @@ protected:
 TEST_F(CliXlsxExport, WorkbookMatchesTheDumpAndTakesTheReportTexts)
 {
     // report.ini of the current directory in code page 1251, with one key of four.
-    writeFile(at("report.ini"), QStringEncoder("windows-1251").encode(QStringLiteral("[заголовки]\nимя=Акт\n")));
-    writeFile(at("other.ini"), QStringLiteral("[заголовки]\nимя=А\nобъект=Б\nорганизация=В\nисполнитель=Г\n").toUtf8());
+    writeInput(at("report.ini"), QStringEncoder("windows-1251").encode(QStringLiteral("[заголовки]\nимя=Акт\n")));
+    writeInput(at("other.ini"), QStringLiteral("[заголовки]\nимя=А\nобъект=Б\nорганизация=В\nисполнитель=Г\n").toUtf8());
     const struct
     {
         QStringList extra;
@@ -94,7 +94,7 @@ TEST_F(CliXlsxExport, FormatOptionAndFailures)
         {{QStringLiteral("-o"), QStringLiteral("d.xlsx"), QStringLiteral("--report-ini=x.ini"), QStringLiteral("--format=csv")}, 2},
     };
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("folder.xlsx/inside")));
-    writeFile(at("x.ini"), "[x]\n");
+    writeInput(at("x.ini"), "[x]\n");
     const QByteArray before = readFile(at("d.xlsx"));
     for (const auto& c : cases) {
         QStringList arguments{QStringLiteral("export"), dvt};

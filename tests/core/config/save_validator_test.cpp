@@ -9,8 +9,8 @@ namespace {
 using Input = SaveValidator::Input;
 using Logger = SaveValidator::Logger;
 
-const Dictionary kDictionary;
-const ChoiceTexts kTexts = ChoiceTexts::of(kDictionary);
+const Dictionary kSaveDictionary;
+const ChoiceTexts kTexts = ChoiceTexts::of(kSaveDictionary);
 // Wall clock of "now": 01.06.2025 12:00:00.
 const std::uint32_t kNow = clockseconds::fromDateTime(QDateTime(QDate(2025, 6, 1), QTime(12, 0)));
 
@@ -72,7 +72,7 @@ SaveValidator::Result run(const Case& c)
     Input in = validInput();
     Logger logger = newLogger();
     c.setup(in, logger);
-    return SaveValidator(kDictionary, kNow).validate(in, logger);
+    return SaveValidator(kSaveDictionary, kNow).validate(in, logger);
 }
 
 } // namespace
@@ -188,7 +188,7 @@ TEST(SaveValidator, StoresDeviceValues)
     logger.delayVariant = true;
     in.stdelay = QStringLiteral(" 60 ");
 
-    const auto r = SaveValidator(kDictionary, kNow).validate(in, logger);
+    const auto r = SaveValidator(kSaveDictionary, kNow).validate(in, logger);
     ASSERT_TRUE(r.ok()) << r.failure->text().toStdString();
     const ConfigSettings& s = r.settings;
     EXPECT_EQ(s.period, 60u);
@@ -211,7 +211,7 @@ TEST(SaveValidator, UnsetLimitsAndPartialResults)
     Input in = validInput();
     in.cells.sch = true;
     in.startTypeChoice = 0;
-    auto r = SaveValidator(kDictionary, kNow).validate(in, newLogger(AlarmKind::RHT));
+    auto r = SaveValidator(kSaveDictionary, kNow).validate(in, newLogger(AlarmKind::RHT));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.settings.dailyCycles, 1);
     EXPECT_EQ(r.settings.high, (LimitSetting{0x8000, 0x8000, 0}));
@@ -219,7 +219,7 @@ TEST(SaveValidator, UnsetLimitsAndPartialResults)
     EXPECT_FALSE(r.settings.startDelay);
 
     highLimit(in, "20", "0:10:00", "80,5");
-    r = SaveValidator(kDictionary, kNow).validate(in, newLogger(AlarmKind::RHT));
+    r = SaveValidator(kSaveDictionary, kNow).validate(in, newLogger(AlarmKind::RHT));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.settings.high, (LimitSetting{4001, 8050, 10}));
     in.cells.lhi = false;
@@ -228,7 +228,7 @@ TEST(SaveValidator, UnsetLimitsAndPartialResults)
     in.cells.pr = QStringLiteral("0:00:30");
     in.cells.llo = true;
     in.cells.tlo = QStringLiteral("-41");
-    r = SaveValidator(kDictionary, kNow).validate(in, newLogger(AlarmKind::RHT));
+    r = SaveValidator(kSaveDictionary, kNow).validate(in, newLogger(AlarmKind::RHT));
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.settings.period, 30u);
     EXPECT_EQ(r.settings.high, (LimitSetting{0x8000, 0x8000, 0}));

@@ -163,7 +163,7 @@ public:
     int eventRounds = 0;
 };
 
-class ScriptedMessages : public MessageSeam
+class RecordedMessages : public MessageSeam
 {
 public:
     void information(const QString& text) override { shown.push_back(text); }

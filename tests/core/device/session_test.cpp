@@ -220,7 +220,7 @@ TEST_F(SessionTest, ActiveSessionUsesTheLastEntry)
 
 TEST_F(SessionTest, EraseSwitchesARecordingLoggerOffFirst)
 {
-    ScriptedMessages messages;
+    RecordedMessages messages;
     messages.answerYes = false;
     EXPECT_EQ(dorvat.eraseLogger(messages, "question"), Dorvat::EraseResult::Declined);
     EXPECT_TRUE(requests().empty());

@@ -20,7 +20,7 @@ struct LayoutCase
     int sessionCount;
 };
 
-const LayoutCase kCases[] = {
+const LayoutCase kLayoutCases[] = {
     {"T_layoutA", 1, 0x00, 0x00, 10, 69, 0, 2, 3},
     {"T_layoutB", 1, 0x08, 0x01, 12, 77, 0, 2, 3},
     {"T_alarmAndDelayKeepsB", 1, 0x08, 0x05, 12, 77, 0, 2, 3},
@@ -105,7 +105,7 @@ TEST_P(DataFileRoundTrip, SaveOpenSaveIsByteIdentical)
     EXPECT_EQ(a.readAll(), b.readAll());
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, DataFileRoundTrip, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Layouts, DataFileRoundTrip, ::testing::ValuesIn(kLayoutCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataFileCrc, IsIsoHdlc)

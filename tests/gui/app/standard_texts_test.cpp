@@ -2,7 +2,7 @@
 // and Escape, and the standard buttons and file dialogs speak the chosen language.
 #include "gui/app/QtMessageBoxes.h"
 #include "gui/app/QtTranslations.h"
-#include "tests/gui/translation/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QCoreApplication>

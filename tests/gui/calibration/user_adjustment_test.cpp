@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kCrcFail = QStringLiteral(" Ошибка. Юстировочные данные повреждены!");
+const QString kDamagedBlock = QStringLiteral(" Ошибка. Юстировочные данные повреждены!");
 
 } // namespace
 
@@ -223,6 +223,6 @@ TEST(UserAdjustment, DamagedBlockWarnsOnBothLabels)
     CalibrationRig rig(4, false);
     rig.logger->adjustment().rawBytes()[2] ^= 0x10;
     rig.tick();
-    EXPECT_EQ(rig.w<QLabel>("labcheckadj")->text(), kCrcFail);
-    EXPECT_EQ(rig.w<QLabel>("labfactcheck")->text(), kCrcFail);
+    EXPECT_EQ(rig.w<QLabel>("labcheckadj")->text(), kDamagedBlock);
+    EXPECT_EQ(rig.w<QLabel>("labfactcheck")->text(), kDamagedBlock);
 }

@@ -11,16 +11,12 @@
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualLogger.h"
 #include "tests/gui/app/CurrentDirectory.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QTemporaryDir>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 class FixedClock : public Clock
 {

@@ -23,7 +23,7 @@ std::uint32_t clockOf(int y, int mo, int d, int h, int mi)
     return clockseconds::fromDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone::utc()));
 }
 
-VirtualLoggerSetup setupOf(std::uint8_t type, std::uint8_t extFlags)
+VirtualLoggerSetup setupAtNow(std::uint8_t type, std::uint8_t extFlags)
 {
     VirtualLoggerSetup s;
     s.typeCode = type;
@@ -77,7 +77,7 @@ struct SaveCase
 TEST(ConfigurationSave, YesWritesExactlyTheEditedConfigurationAndReconnects)
 {
     const SaveCase cases[] = {
-        {"T alarm: name, period, start by time, both limits", setupOf(1, 0x01),
+        {"T alarm: name, period, start by time, both limits", setupAtNow(1, 0x01),
          [](VirtualLogger& l) {
              l.config().setLimitCodes(7024, 7024, 0, 0);
              l.config().setAlarmFlags(0x0C); // both limits crossed, indication off
@@ -105,7 +105,7 @@ TEST(ConfigurationSave, YesWritesExactlyTheEditedConfigurationAndReconnects)
              e.setLimitCodes(encodeLimit(LimitKind::T, -5), encodeLimit(LimitKind::T, 30.5f), 5, 10);
              e.setU32(sim::ConfigImage::kBatteryDischarge, 0);
          }},
-        {"RHT alarm: temperature and humidity high, low off", setupOf(2, 0x01),
+        {"RHT alarm: temperature and humidity high, low off", setupAtNow(2, 0x01),
          [](VirtualLogger& l) { l.config().setRhtLimitCodes(100, 200, 300, 400, 7, 8); },
          [](CellEditing& edit) {
              typeTime(edit, "pr", QTime(0, 1, 0));
@@ -120,7 +120,7 @@ TEST(ConfigurationSave, YesWritesExactlyTheEditedConfigurationAndReconnects)
              e.setRhtLimitCodes(0x8000, encodeLimit(LimitKind::RhtTemperature, 25), 0x8000,
                                 encodeLimit(LimitKind::RhtHumidity, 80), 0, 30);
          }},
-        {"2Pt alarm: limits of both thermometers", setupOf(3, 0x01),
+        {"2Pt alarm: limits of both thermometers", setupAtNow(3, 0x01),
          [](VirtualLogger& l) { l.config().setLimitCodes(0, 0, 0, 0); },
          [](CellEditing& edit) {
              edit.tick("lhi", true);
@@ -133,7 +133,7 @@ TEST(ConfigurationSave, YesWritesExactlyTheEditedConfigurationAndReconnects)
          [](sim::ConfigImage& e) {
              e.setLimitCodes(encodeLimit(LimitKind::TwoPt, -20.25f), encodeLimit(LimitKind::TwoPt, 150), 0, 6);
          }},
-        {"delay variant: start delay and name", setupOf(1, 0x04), {},
+        {"delay variant: start delay and name", setupAtNow(1, 0x04), {},
          [](CellEditing& edit) {
              typeText(edit, "nm", "Cold room");
              typeText(edit, "stdelay", "15");
@@ -144,7 +144,7 @@ TEST(ConfigurationSave, YesWritesExactlyTheEditedConfigurationAndReconnects)
              e.setByte(sim::ConfigImage::kStartDelay, 15);
              e.setByte(sim::ConfigImage::kFlags, 0);
          }},
-        {"plain RHT: record type, indication off", setupOf(2, 0), {},
+        {"plain RHT: record type, indication off", setupAtNow(2, 0), {},
          [](CellEditing& edit) {
              ASSERT_TRUE(edit.choose("tw", "До заполнения"));
              edit.tick("ind", false);
@@ -200,7 +200,7 @@ TEST(ConfigurationSave, YesWritesExactlyTheEditedConfigurationAndReconnects)
 
 TEST(ConfigurationSave, NoLeavesTheLoggerUntouchedAndShowsItsValues)
 {
-    SettingsFixture f(SettingsFixture::makeLogger(setupOf(1, 0x01)));
+    SettingsFixture f(SettingsFixture::makeLogger(setupAtNow(1, 0x01)));
     f.logger->fillSessions(1, 10, kNow - 86400, 0);
     ASSERT_TRUE(f.connect());
     const std::vector<std::uint8_t> before = f.logger->config().bytes();
@@ -266,7 +266,7 @@ TEST(ConfigurationSave, RefusedValuesEndSaveBeforeAnythingIsSent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SettingsFixture f(SettingsFixture::makeLogger(setupOf(1, 0x01)));
+        SettingsFixture f(SettingsFixture::makeLogger(setupAtNow(1, 0x01)));
         ASSERT_TRUE(f.connect());
         const std::vector<std::uint8_t> before = f.logger->config().bytes();
         c.edit(f);
@@ -287,7 +287,7 @@ TEST(ConfigurationSave, RefusedValuesEndSaveBeforeAnythingIsSent)
     }
 
     // A period that passed stays in the device object when a later value is refused.
-    SettingsFixture f(SettingsFixture::makeLogger(setupOf(1, 0x01)));
+    SettingsFixture f(SettingsFixture::makeLogger(setupAtNow(1, 0x01)));
     ASSERT_TRUE(f.connect());
     f.setText("pr", cellformat::timeOfDay(20));
     CellEditing(*f.page).tick("lhi", true);
@@ -301,7 +301,7 @@ TEST(ConfigurationSave, RefusedValuesEndSaveBeforeAnythingIsSent)
 
 TEST(ConfigurationSave, ReadButtonShowsTheLoggerAgain)
 {
-    SettingsFixture f(SettingsFixture::makeLogger(setupOf(1, 0)));
+    SettingsFixture f(SettingsFixture::makeLogger(setupAtNow(1, 0)));
     ASSERT_TRUE(f.connect());
     f.setText("nm", "edited");
     f.logger->config().setName("Renamed");

@@ -1,4 +1,5 @@
 #include "gui/monitor/DateTimeText.h"
+#include "tests/gui/files/FileTestLogger.h"
 #include "tests/gui/monitor/WindowRig.h"
 
 #include <QFile>
@@ -8,14 +9,11 @@
 
 namespace {
 
-constexpr std::uint32_t kStart = 1705000000;
+using filetests::kStart;
 
-VirtualLoggerSetup rhtSetup()
+VirtualLoggerSetup namedRhtSetup()
 {
-    VirtualLoggerSetup setup;
-    setup.typeCode = 2;
-    setup.idFlags = 0x60;
-    setup.serial = 0x2402;
+    VirtualLoggerSetup setup = filetests::rhtSetup();
     setup.name = QStringLiteral("Склад 3");
     return setup;
 }
@@ -56,7 +54,7 @@ TEST(DataFileActions, SavedFileOpensToTheSameSessionsAndRows)
 {
     QTemporaryDir files;
     const QString path = files.filePath(QStringLiteral("a.dvt"));
-    WindowRig source(rhtSetup());
+    WindowRig source(namedRhtSetup());
     downloadAndUnplug(source);
     source.dialogs.saveAnswers = {path};
     source.controller.saveDataFile();
@@ -99,7 +97,7 @@ TEST(DataFileActions, FileSavedWhileRecordingShowsTheLastSessionsEnd)
 {
     QTemporaryDir files;
     const QString path = files.filePath(QStringLiteral("recording.dvt"));
-    WindowRig source(rhtSetup());
+    WindowRig source(namedRhtSetup());
     source.logger->addSession(kStart, 30);
     source.logger->setState(Dorvat::StateOn);
     source.logger->advance(10 * 25 + 5);
@@ -137,7 +135,7 @@ TEST(DataFileActions, FileSavedWhileRecordingShowsTheLastSessionsEnd)
 TEST(DataFileActions, RefusedFileLeavesTheDataHeld)
 {
     QTemporaryDir files;
-    WindowRig rig(rhtSetup());
+    WindowRig rig(namedRhtSetup());
     downloadAndUnplug(rig);
     const QString good = files.filePath(QStringLiteral("good.dvt"));
     rig.dialogs.saveAnswers = {good};
@@ -227,7 +225,7 @@ TEST(DataFileActions, FailedSaveIsReported)
 TEST(DataFileActions, MessagesComeFromTheDictionary)
 {
     QTemporaryDir files;
-    WindowRig rig(rhtSetup());
+    WindowRig rig(namedRhtSetup());
     downloadAndUnplug(rig);
     const QString missingDir = files.filePath(QStringLiteral("missing/dir/a.dvt"));
     const QString text = files.filePath(QStringLiteral("notes.dvt"));

@@ -1,5 +1,6 @@
 // Nothing downloaded is lost without a question: quitting, opening, downloading anew, erasing and
 // a configuration Save ask first while data is held that no file has, and No keeps everything.
+#include "tests/gui/files/FileTestLogger.h"
 #include "tests/gui/monitor/WindowRig.h"
 
 #include <QCoreApplication>
@@ -13,16 +14,8 @@
 
 namespace {
 
-constexpr std::uint32_t kStart = 1705000000;
-
-VirtualLoggerSetup rhtSetup()
-{
-    VirtualLoggerSetup setup;
-    setup.typeCode = 2;
-    setup.idFlags = 0x60;
-    setup.serial = 0x2402;
-    return setup;
-}
+using filetests::kStart;
+using filetests::rhtSetup;
 
 // A download of two sessions, still connected.
 void download(WindowRig& rig)

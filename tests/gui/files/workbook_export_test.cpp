@@ -3,6 +3,7 @@
 #include "core/text/ClockSeconds.h"
 #include "gui/files/WorkbookExportAction.h"
 #include "gui/monitor/CancelControl.h"
+#include "tests/gui/files/FileTestLogger.h"
 #include "tests/gui/monitor/WindowRig.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/XlsxReadback.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr std::uint32_t kStart = 1705000000;
+using filetests::kStart;
 const char* const kSaved = "Сохранено";
 const char* const kSaveFailed = "Не удалось сохранить файл";
 

@@ -10,7 +10,7 @@
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualLogger.h"
 #include "tests/gui/app/CurrentDirectory.h"
-#include "tests/gui/translation/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessages.h"
 

@@ -1,6 +1,6 @@
 #include "core/text/ClockSeconds.h"
 #include "gui/monitor/DateTimeText.h"
-#include "tests/gui/translation/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "gui/app/AppWindows.h"
 #include "gui/app/TMainForm.h"
 #include "gui/app/Translator.h"
-#include "tests/gui/translation/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

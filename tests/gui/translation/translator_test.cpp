@@ -1,6 +1,6 @@
 #include "core/text/Dictionary.h"
 #include "gui/app/Translator.h"
-#include "tests/gui/translation/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr std::uint32_t kStart = 1705000000;
+constexpr std::uint32_t kSessionStart = 1705000000;
 
 template<class T>
 T* findIn(QWidget& window, const char* name)
@@ -50,8 +50,8 @@ struct Downloaded
         : rig(setup)
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        rig.logger->fillSessions(1, 30, kStart, 0);
-        rig.logger->fillSessions(1, 20, kStart + 3600, 0);
+        rig.logger->fillSessions(1, 30, kSessionStart, 0);
+        rig.logger->fillSessions(1, 20, kSessionStart + 3600, 0);
         rig.tick();
         rig.controller.downloadSessions();
     }
@@ -86,9 +86,9 @@ TEST(DataViews, DownloadShowsTableAndCurves)
     EXPECT_EQ(d.w<QTableView>("dataTable")->columnWidth(2), 75);
     const Graph& channel1 = d.views().charts().graph(0);
     EXPECT_EQ(pieces(channel1), 2);
-    EXPECT_EQ(d.views().charts().chart(ChartPanel::Top)->xAxis->range().lower, kStart);
+    EXPECT_EQ(d.views().charts().chart(ChartPanel::Top)->xAxis->range().lower, kSessionStart);
     // The time filter's pickers span channel 1's series.
-    EXPECT_EQ(d.w<QTimeEdit>("FilterXMinTime")->time(), clockseconds::toDateTime(kStart).time());
+    EXPECT_EQ(d.w<QTimeEdit>("FilterXMinTime")->time(), clockseconds::toDateTime(kSessionStart).time());
     ASSERT_TRUE(d.views().channelValueRange(0));
     EXPECT_FALSE(d.views().channelValueRange(1)); // a "T" logger has no channel 2
     // A "T" logger: one channel row, channel 2 and 3 filters hidden and unchecked.
@@ -126,8 +126,8 @@ TEST(DataViews, ApplyAndCancel)
     d.w<QCheckBox>("Filter1Max")->setChecked(false);
     d.w<QCheckBox>("Filter1Min")->setChecked(false);
     d.w<QCheckBox>("FilterDataCheck")->setChecked(true);
-    const QDateTime from = clockseconds::toDateTime(kStart + 3600);
-    const QDateTime to = clockseconds::toDateTime(kStart + 3620);
+    const QDateTime from = clockseconds::toDateTime(kSessionStart + 3600);
+    const QDateTime to = clockseconds::toDateTime(kSessionStart + 3620);
     d.w<QDateEdit>("FilterXMinDate")->setDate(from.date());
     d.w<QTimeEdit>("FilterXMinTime")->setTime(from.time());
     d.w<QDateEdit>("FilterXMaxDate")->setDate(to.date());
@@ -135,9 +135,9 @@ TEST(DataViews, ApplyAndCancel)
     ASSERT_EQ(page.applyFilter(), DataTablePage::ApplyResult::Filtered);
     EXPECT_EQ(page.model().rowCount(), 3);
     EXPECT_EQ(page.model().data(page.model().index(0, 2)).toString(), QString());
-    EXPECT_EQ(page.model().data(page.model().index(0, 3)).toString(), dateTimeText(kStart + 3600));
+    EXPECT_EQ(page.model().data(page.model().index(0, 3)).toString(), dateTimeText(kSessionStart + 3600));
     // Filters never accumulate, and Cancel shows everything again.
-    d.w<QTimeEdit>("FilterXMaxTime")->setTime(clockseconds::toDateTime(kStart + 3690).time());
+    d.w<QTimeEdit>("FilterXMaxTime")->setTime(clockseconds::toDateTime(kSessionStart + 3690).time());
     ASSERT_EQ(page.applyFilter(), DataTablePage::ApplyResult::Filtered);
     EXPECT_EQ(page.model().rowCount(), 10);
     page.cancelFilter();
@@ -174,12 +174,12 @@ TEST(DataViews, AxisEdits)
     const QCPRange time = top->xAxis->range();
     d.w<QDateEdit>("GraphXMaxDate")->setDate(QDate(2000, 1, 1));
     EXPECT_EQ(top->xAxis->range(), time);
-    d.w<QDateEdit>("GraphXMaxDate")->setDate(clockseconds::toDateTime(kStart).date());
-    d.w<QTimeEdit>("GraphXMaxTime")->setTime(clockseconds::toDateTime(kStart + 60).time());
-    d.w<QTimeEdit>("GraphXMinTime")->setTime(clockseconds::toDateTime(kStart).time());
-    d.w<QDateEdit>("GraphXMinDate")->setDate(clockseconds::toDateTime(kStart).date());
+    d.w<QDateEdit>("GraphXMaxDate")->setDate(clockseconds::toDateTime(kSessionStart).date());
+    d.w<QTimeEdit>("GraphXMaxTime")->setTime(clockseconds::toDateTime(kSessionStart + 60).time());
+    d.w<QTimeEdit>("GraphXMinTime")->setTime(clockseconds::toDateTime(kSessionStart).time());
+    d.w<QDateEdit>("GraphXMinDate")->setDate(clockseconds::toDateTime(kSessionStart).date());
     for (int id = 0; id < ChartPanel::kCharts; ++id)
-        EXPECT_EQ(d.views().charts().chart(id)->xAxis->range(), QCPRange(kStart, kStart + 60));
+        EXPECT_EQ(d.views().charts().chart(id)->xAxis->range(), QCPRange(kSessionStart, kSessionStart + 60));
 }
 
 TEST(DataViews, CursorValuesAndColourPicker)
@@ -191,9 +191,9 @@ TEST(DataViews, CursorValuesAndColourPicker)
     d.w<QCheckBox>("MarkCheck")->setChecked(true);
     QCustomPlot* top = d.views().charts().chart(ChartPanel::Top);
     top->replot();
-    const int x = top->xAxis->coordToPixel(kStart + 95);
+    const int x = top->xAxis->coordToPixel(kSessionStart + 95);
     d.views().mouse().handleMove(ChartPanel::Top, QPoint(x, 50));
-    // The first record at or after the cursor's time: record 10 (kStart + 100) or the one at 95 s.
+    // The first record at or after the cursor's time: record 10 (kSessionStart + 100) or the one at 95 s.
     const std::optional<double> value = d.views().charts().valueAt(0, top->xAxis->pixelToCoord(x));
     ASSERT_TRUE(value);
     EXPECT_EQ(d.w<QTableWidget>("gTable")->item(1, ChartSidePanel::MarkColumn)->text(), ChartSidePanel::fixedText(*value, 6, 2));
@@ -325,7 +325,7 @@ TEST(DataViews, ChartsChangedOnAHiddenTabShowTheChange)
         {"new sessions", 1, ChartPanel::Top,
          [](Downloaded& d) {
              d.rig.logger->signal().channel(0).base += 15;
-             d.rig.logger->fillSessions(1, 40, kStart + 7200, 0);
+             d.rig.logger->fillSessions(1, 40, kSessionStart + 7200, 0);
              d.rig.window.setDataUnsaved(false); // kept: the new download asks nothing
              d.rig.controller.downloadSessions();
          }},
@@ -400,12 +400,12 @@ TEST(DataViews, CursorInAPauseShowsNoValue)
         return QStringList{table->item(1, ChartSidePanel::MarkColumn)->text(),
                            table->item(2, ChartSidePanel::MarkColumn)->text()};
     };
-    const QStringList inSession = valuesAt(kStart + 100);
+    const QStringList inSession = valuesAt(kSessionStart + 100);
     EXPECT_FALSE(inSession[0].isEmpty());
     EXPECT_FALSE(inSession[1].isEmpty());
-    EXPECT_EQ(valuesAt(kStart + 1800), (QStringList{QString(), QString()})); // 300 s .. 3600 s: no records
-    EXPECT_FALSE(valuesAt(kStart + 3700)[0].isEmpty());
-    EXPECT_FALSE(d.views().charts().valueAt(0, kStart + 1800));
+    EXPECT_EQ(valuesAt(kSessionStart + 1800), (QStringList{QString(), QString()})); // 300 s .. 3600 s: no records
+    EXPECT_FALSE(valuesAt(kSessionStart + 3700)[0].isEmpty());
+    EXPECT_FALSE(d.views().charts().valueAt(0, kSessionStart + 1800));
 }
 
 // "MA" and "2MV" have channel rows too: colour, picker and cursor values, with no parameter name.
@@ -421,7 +421,7 @@ TEST(DataViews, UnconvertedModelsHaveChannelRows)
         EXPECT_EQ(table->item(2, ChartSidePanel::ColorColumn)->background().color(), QColor(Qt::blue));
         QCustomPlot* top = d.views().charts().chart(ChartPanel::Top);
         top->replot(QCustomPlot::rpImmediateRefresh);
-        d.views().mouse().handleMove(ChartPanel::Top, QPoint(int(top->xAxis->coordToPixel(kStart + 100)), 50));
+        d.views().mouse().handleMove(ChartPanel::Top, QPoint(int(top->xAxis->coordToPixel(kSessionStart + 100)), 50));
         for (int row : {1, 2}) {
             const QString value = table->item(row, ChartSidePanel::MarkColumn)->text();
             EXPECT_FALSE(value.isEmpty());
@@ -440,7 +440,7 @@ TEST(DataViews, AxisLabelsHaveNoDigitGrouping)
     WindowRig rig(setup);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     rig.logger->signal().channel(0) = {15000, 0, 0, 0};
-    rig.logger->fillSessions(1, 30, kStart, 0);
+    rig.logger->fillSessions(1, 30, kSessionStart, 0);
     rig.tick();
     rig.controller.downloadSessions();
     QCustomPlot* top = rig.controller.views().charts().chart(ChartPanel::Top);

@@ -11,7 +11,7 @@ constexpr double kDay = 86400;
 // A midnight, so "same day" depends only on the offsets below.
 constexpr double kMidnight = 19737 * kDay;
 
-struct Case
+struct LabelCase
 {
     const char* name;
     double from; // seconds after kMidnight
@@ -24,7 +24,7 @@ struct Case
 
 TEST(TimeLabels, SpanBoundaries)
 {
-    const Case cases[] = {
+    const LabelCase cases[] = {
         {"under 15 minutes", 3600, 899, "hh:mm:ss", 1},
         {"exactly 15 minutes", 3600, 900, "hh:mm", 60},
         {"6 hours less a second", 0, 6 * 3600 - 1, "hh:mm", 60},
@@ -36,7 +36,7 @@ TEST(TimeLabels, SpanBoundaries)
         {"exactly 5 days", 0, 5 * kDay, "dd-MMM", kDay},
         {"a month", 0, 31 * kDay, "dd-MMM", kDay},
     };
-    for (const Case& c : cases) {
+    for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.name);
         const timelabels::Choice choice = timelabels::choose(kMidnight + c.from, kMidnight + c.from + c.span);
         EXPECT_EQ(choice.format, QString::fromUtf8(c.format));
