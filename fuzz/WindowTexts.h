@@ -3,6 +3,8 @@
 // next input, so one set of windows serves a whole run and each input starts from the same texts.
 // A file names what it translates, so only named objects (and the windows) are kept, and only what
 // differs is written back: most inputs touch a handful of texts.
+#include "core/text/Dictionary.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
@@ -40,9 +42,9 @@ public:
         for (const Entry& e : entries_) {
             if (!e.object)
                 continue;
-            for (const auto& [name, value] : e.properties) {
-                if (e.object->property(name) != value)
-                    e.object->setProperty(name, value);
+            for (const auto& [property, value] : e.properties) {
+                if (property.read(e.object) != value)
+                    property.write(e.object, value);
             }
             QObject* o = e.object.data();
             if (auto* action = qobject_cast<QAction*>(o); action && action->shortcut() != e.shortcut)
@@ -83,7 +85,7 @@ private:
     struct Entry
     {
         QPointer<QObject> object;
-        std::vector<std::pair<const char*, QVariant>> properties;
+        std::vector<std::pair<QMetaProperty, QVariant>> properties;
         QKeySequence shortcut;
         QStringList items;
         QStringList tips;
@@ -110,13 +112,15 @@ private:
         e.object = o;
         const QMetaObject* meta = o->metaObject();
         // A label given a text from a file is switched to plain text; put the format back first.
-        if (qobject_cast<QLabel*>(o))
-            e.properties.emplace_back("textFormat", o->property("textFormat"));
+        if (qobject_cast<QLabel*>(o)) {
+            const QMetaProperty format = meta->property(meta->indexOfProperty("textFormat"));
+            e.properties.emplace_back(format, format.read(o));
+        }
         for (const char* name : kTextProperties) {
             const int index = meta->indexOfProperty(name);
             if (index >= 0 && meta->property(index).isWritable()
                 && meta->property(index).metaType().id() == QMetaType::QString)
-                e.properties.emplace_back(name, o->property(name));
+                e.properties.emplace_back(meta->property(index), meta->property(index).read(o));
         }
         if (auto* action = qobject_cast<QAction*>(o))
             e.shortcut = action->shortcut();
@@ -145,6 +149,31 @@ private:
     }
 
     std::vector<Entry> entries_;
+};
+
+// The dictionary's texts a translation file can reach (those registered under a key), kept once and
+// put back before the next input: the same as building the dictionary anew, without the cost.
+class DictionaryTexts
+{
+public:
+    explicit DictionaryTexts(const Dictionary& dict) : dict_(dict)
+    {
+        for (const TextRegistry::Pair& pair : dict.registry().pairs())
+            kept_.push_back(*pair.text);
+    }
+
+    void restore() const
+    {
+        const QList<TextRegistry::Pair>& pairs = dict_.registry().pairs();
+        for (qsizetype i = 0; i < pairs.size() && i < qsizetype(kept_.size()); ++i) {
+            if (*pairs[i].text != kept_[std::size_t(i)])
+                *pairs[i].text = kept_[std::size_t(i)];
+        }
+    }
+
+private:
+    const Dictionary& dict_;
+    std::vector<QString> kept_;
 };
 
 } // namespace fuzz

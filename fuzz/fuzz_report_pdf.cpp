@@ -1,6 +1,8 @@
 // The report PDF of a data file, as `dorvat-cli report` and the window make it: the file opened,
-// the report content built (limits on or off), laid out and written as a PDF, which must then parse
-// with only finite numbers in its page contents (PdfCheck.h).
+// the report content built (limits on or off) and laid out in pages. An input whose checksum falls
+// in one of 64 slots is also written as a PDF, which must then parse with only finite numbers in
+// its page contents (PdfCheck.h): drawing the charts and compressing the pages cost fifty times
+// the rest, and which inputs write stays fixed for replay.
 //
 // First byte of the input: bit 0 seals the file (DataFileInput.h); bit 1 turns the six limits on.
 // Only the first rows out of the limits are listed, so a report stays a few pages long: the table
@@ -21,6 +23,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <numeric>
 #include <span>
 
 namespace {
@@ -38,6 +41,11 @@ std::span<const std::uint8_t> ptImage(const Dorvat& d)
 {
     constexpr std::uint8_t kPT = 6;
     return std::span<const std::uint8_t>(d.adjustment).subspan(adj::areaOffset(kPT), adj::length(kPT));
+}
+
+bool writesPdf(const std::uint8_t* data, std::size_t size)
+{
+    return std::accumulate(data, data + size, 0u) % 64 == 0;
 }
 
 reports::ReportSettings settingsFor(std::uint8_t mode)
@@ -85,6 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     result.content.rows.resize(std::min(result.content.rows.size(), kMaxListedRows));
     const reports::ReportDocument document(std::move(result.content));
+    const std::size_t listed = document.content().rows.size();
+    const std::size_t tablePages = std::size_t(document.pageCount() - document.titlePages());
+    fuzz::require(listed == 0 || std::size_t(document.rowsPerPage()) * tablePages >= listed,
+                  "every listed row has its page");
+    if (!writesPdf(data, size))
+        return 0;
 
     QString error;
     if (!reports::writeReportPdf(document, run->pdf.path(), &error)) {

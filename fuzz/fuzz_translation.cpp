@@ -3,7 +3,7 @@
 // current directory, applied to every window and the dictionary, and the main window redoes what
 // it built from dictionary texts. The windows are built once; before each input their texts and the
 // dictionary are put back as they were, so every input starts from the same windows. An input whose
-// checksum falls in one of 64 slots also has the main window painted (painting costs more than the
+// checksum falls in one of 256 slots also has the main window painted (painting costs more than the
 // rest together, and which inputs paint stays fixed for replay).
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
@@ -30,6 +30,7 @@ struct Run
     fuzz::ScratchFile englishFile{QStringLiteral("eng.xml")};
     AppWindows* windows = nullptr;
     const fuzz::WindowTexts* texts = nullptr;
+    const fuzz::DictionaryTexts* dictionary = nullptr;
 };
 Run* run = nullptr;
 
@@ -42,7 +43,7 @@ QAbstractButton& button(QWidget& window, const char* name)
 
 bool paints(const std::uint8_t* data, std::size_t size)
 {
-    return std::accumulate(data, data + size, 0u) % 64 == 0;
+    return std::accumulate(data, data + size, 0u) % 256 == 0;
 }
 
 } // namespace
@@ -73,6 +74,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     fuzz::require(main.isVisible(), "the main window shows after continue");
     QCoreApplication::processEvents();
     run->texts = new fuzz::WindowTexts(main.appWindows());
+    // The file was refused: the dictionary holds its Russian defaults.
+    run->dictionary = new fuzz::DictionaryTexts(main.dictionary());
     return 0;
 }
 
@@ -80,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     TMainForm& main = run->windows->mainForm();
     run->texts->restore();
-    // The windows were built without a file: the dictionary held its Russian defaults.
-    main.dictionary().buildDictionary();
+    run->dictionary->restore();
 
     run->englishFile.write(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     Translator translator;

@@ -72,7 +72,6 @@ QString ClockText::iso(std::int64_t clockSeconds)
 ClockText::ClockText(const QLocale& locale)
     : locale_(locale)
     , timeFormat_(CellTime::withoutZone(locale.timeFormat(QLocale::LongFormat)))
-    , timeTexts_(kDaySeconds)
 {
 }
 
@@ -85,6 +84,9 @@ QString ClockText::localDateTime(std::int64_t clockSeconds)
         dateText_ = locale_.toString(QDate(1970, 1, 1).addDays(days), QLocale::ShortFormat)
                   + QLatin1Char(' ');
     }
+    // A day's texts take 2 MB: made for a writer that does use the locale form.
+    if (timeTexts_.empty())
+        timeTexts_.resize(kDaySeconds);
     QString& time = timeTexts_[second];
     if (time.isEmpty())
         time = locale_.toString(QTime::fromMSecsSinceStartOfDay(int(second) * 1000), timeFormat_);

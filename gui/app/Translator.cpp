@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QQueue>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -70,20 +71,45 @@ bool isWindowNamed(const QWidget* window, QStringView name)
     return false;
 }
 
-// The nearest object under `parent` named `name` in any case (breadth first, so a direct child wins).
-QObject* findComponent(QObject* parent, QStringView name)
+} // namespace
+
+// The objects under each parent a file addresses, by name in any case: one walk per parent instead of
+// one per element. The nearest object wins (breadth first, so a direct child does). Applying a file
+// renames and creates nothing, so an index stays true for one apply.
+class Translator::ComponentIndex
 {
-    QQueue<QObject*> queue;
-    queue.enqueue(parent);
-    while (!queue.isEmpty()) {
-        for (QObject* child : queue.dequeue()->children()) {
-            if (sameName(child->objectName(), name))
-                return child;
-            queue.enqueue(child);
-        }
+public:
+    QObject* find(QObject* parent, QStringView name)
+    {
+        auto it = byParent_.find(parent);
+        if (it == byParent_.end())
+            it = byParent_.insert(parent, namesUnder(parent));
+        return it->value(name.toString().toCaseFolded());
     }
-    return nullptr;
-}
+
+private:
+    static QHash<QString, QObject*> namesUnder(QObject* parent)
+    {
+        QHash<QString, QObject*> names;
+        QQueue<QObject*> queue;
+        queue.enqueue(parent);
+        while (!queue.isEmpty()) {
+            for (QObject* child : queue.dequeue()->children()) {
+                queue.enqueue(child);
+                if (child->objectName().isEmpty())
+                    continue;
+                const QString key = child->objectName().toCaseFolded();
+                if (!names.contains(key))
+                    names.insert(key, child);
+            }
+        }
+        return names;
+    }
+
+    QHash<QObject*, QHash<QString, QObject*>> byParent_;
+};
+
+namespace {
 
 } // namespace
 
@@ -120,10 +146,11 @@ void Translator::apply(const QList<QWidget*>& windows, Dictionary& dict) const
         for (const TranslationNode::Attribute& attribute : root_.attributes)
             writer.writeAttribute(attribute.name, attribute.value);
     }
+    ComponentIndex components;
     for (const TranslationNode& element : root_.children) {
         for (QWidget* window : windows) {
             if (window && isWindowNamed(window, element.name)) {
-                applyComponent(window, element, dict, true);
+                applyComponent(window, element, dict, components, true);
                 break;
             }
         }
@@ -131,7 +158,7 @@ void Translator::apply(const QList<QWidget*>& windows, Dictionary& dict) const
 }
 
 void Translator::applyComponent(QObject* target, const TranslationNode& element, Dictionary& dict,
-                                bool isWindow) const
+                                ComponentIndex& components, bool isWindow) const
 {
     const PropertyWriter writer(target);
     for (const TranslationNode::Attribute& attribute : element.attributes)
@@ -140,8 +167,8 @@ void Translator::applyComponent(QObject* target, const TranslationNode& element,
     for (const TranslationNode& child : element.children) {
         if (isWindow && sameName(QStringLiteral("StrTranslator"), child.name))
             applyDictionary(child, dict);
-        else if (QObject* component = findComponent(target, child.name))
-            applyComponent(component, child, dict, false);
+        else if (QObject* component = components.find(target, child.name))
+            applyComponent(component, child, dict, components, false);
         else
             writer.writeElement(child);
     }

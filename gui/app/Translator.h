@@ -35,7 +35,9 @@ public:
     static QString findEnglishFile();
 
 private:
-    void applyComponent(QObject* target, const TranslationNode& element, Dictionary& dict, bool isWindow) const;
+    class ComponentIndex;
+    void applyComponent(QObject* target, const TranslationNode& element, Dictionary& dict,
+                        ComponentIndex& components, bool isWindow) const;
     static void applyDictionary(const TranslationNode& element, Dictionary& dict);
 
     TranslationNode root_;

@@ -179,7 +179,8 @@ private:
             axis->setRange(0, 1);
             return;
         }
-        axis->setRange(std::floor(r.lo) - 2.0, std::ceil(r.hi) + 2.0);
+        const auto [lower, upper] = axisRange(r.lo, r.hi);
+        axis->setRange(lower, upper);
     }
 
     const ReportContent& c_;
@@ -215,6 +216,15 @@ void ReportChart::draw(QCPPainter& painter, const QRectF& box) const
     painter.setMode(QCPPainter::pmVectorized, !raster);
     plot_->toPainter(&painter, size.width(), size.height());
     painter.restore();
+}
+
+std::pair<double, double> axisRange(double lo, double hi)
+{
+    // Far from zero two units vanish in a double: the room grows with the values, so the ends stay
+    // apart and the chart library takes the range (it keeps its old one for an empty range, and
+    // the points would then land far off the page).
+    const double room = std::max(2.0, std::max(std::abs(lo), std::abs(hi)) * 1e-6);
+    return {std::floor(lo) - room, std::ceil(hi) + room};
 }
 
 QString timeLabelFormat(double days, bool sameDay, const QString& hourSuffix)

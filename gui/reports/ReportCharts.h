@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QCPPainter;
@@ -36,6 +37,10 @@ private:
 // "PT" and "RHTP": one chart per channel; every other model one chart of all channels, and none
 // for fewer than 3 points.
 std::vector<std::unique_ptr<ReportChart>> buildReportCharts(const ReportContent& content);
+
+// The value axis for values from `lo` to `hi` (finite, lo <= hi): whole numbers with room above and
+// below, the ends always apart.
+std::pair<double, double> axisRange(double lo, double hi);
 
 // Time label format for a visible span of `days`; `hourSuffix` follows the hour ("ч", "h").
 QString timeLabelFormat(double days, bool sameDay, const QString& hourSuffix);
