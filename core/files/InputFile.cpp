@@ -2,6 +2,7 @@
 
 #include "core/files/NativePath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr qsizetype kReadPiece = 1 << 16;
+constexpr qsizetype kEndProbe = 4096;
 
 std::nullopt_t refuse(FileProblem* problem, FileProblem found)
 {
@@ -68,10 +70,14 @@ std::optional<QByteArray> readInputFile(const QString& path, qint64 maxBytes, Fi
     if (info.st_size > maxBytes)
         return refuse(problem, kindProblem(path, FileCause::TooLarge, maxBytes));
     // Read what the file holds, in pieces; a file that grows while being read is still cut off.
+    // Past the size it had when opened, small reads look for its end, in room reserved up front:
+    // a small file costs one buffer of its size, not one of a whole piece.
+    const qsizetype expected = qsizetype(info.st_size);
     QByteArray bytes;
-    bytes.reserve(qsizetype(info.st_size));
+    bytes.reserve(expected + kEndProbe);
     for (;;) {
-        const qsizetype piece = qsizetype(std::min<qint64>(kReadPiece, maxBytes + 1 - bytes.size()));
+        const qint64 wanted = std::max<qint64>(expected - bytes.size(), kEndProbe);
+        const qsizetype piece = qsizetype(std::min<qint64>({kReadPiece, wanted, maxBytes + 1 - bytes.size()}));
         const qsizetype start = bytes.size();
         bytes.resize(start + piece);
         const ssize_t n = ::read(file.fd, bytes.data() + start, size_t(piece));

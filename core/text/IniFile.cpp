@@ -21,6 +21,7 @@ struct RawLine
 QList<RawLine> splitLines(const QString& text)
 {
     QList<RawLine> lines;
+    lines.reserve(text.count(u'\n') + 1);
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -28,7 +29,9 @@ QList<RawLine> splitLines(const QString& text)
         if (c != u'\n' && c != u'\r')
             continue;
         const qsizetype endLength = c == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? 2 : 1;
-        lines.append({text.mid(start, i - start), text.mid(i, endLength)});
+        // The three ends are literals: a line costs no string for its end.
+        const QString end = endLength == 2 ? QStringLiteral("\r\n") : c == u'\n' ? QStringLiteral("\n") : QStringLiteral("\r");
+        lines.append({text.mid(start, i - start), end});
         i += endLength - 1;
         start = i + 1;
     }
@@ -155,7 +158,7 @@ void IniFile::setText(const QString& text)
             s.name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
             s.header = raw;
             s.headerEnd = rawLine.end;
-            sections_.append(s);
+            sections_.append(std::move(s));
             continue;
         }
         Line line{raw, {}, {}, rawLine.end};
@@ -164,7 +167,7 @@ void IniFile::setText(const QString& text)
             line.key = trimmed.left(eq).trimmed();
             line.value = trimmed.mid(eq + 1).trimmed();
         }
-        sections_.back().lines.append(line);
+        sections_.back().lines.append(std::move(line));
     }
 }
 
