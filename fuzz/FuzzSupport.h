@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +21,17 @@ inline void require(bool condition, const char* what)
         std::fprintf(stderr, "fuzz: expectation broken: %s\n", what);
         std::abort();
     }
+}
+
+// Whether the input falls in the first of `slotCount` slots: the few inputs that also take the costly
+// step (painting, writing a PDF). A hash of the bytes, so a mutation that only moves bytes about
+// lands in a slot by chance like any other, and the choice is fixed for a replayed input.
+inline bool inFirstSlot(const std::uint8_t* data, std::size_t size, std::uint32_t slotCount)
+{
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    return hash % slotCount == 0;
 }
 
 // Accepts and forgets every byte written, like /dev/null, without a system call per flush.

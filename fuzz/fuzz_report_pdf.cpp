@@ -1,5 +1,5 @@
 // The report PDF of a data file, as `dorvat-cli report` and the window make it: the file opened,
-// the report content built (limits on or off) and laid out in pages. An input whose checksum falls
+// the report content built (limits on or off) and laid out in pages. An input whose hash falls
 // in one of 64 slots is also written as a PDF, which must then parse with only finite numbers in
 // its page contents (PdfCheck.h): drawing the charts and compressing the pages cost fifty times
 // the rest, and which inputs write stays fixed for replay.
@@ -23,7 +23,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <numeric>
 #include <span>
 
 namespace {
@@ -41,11 +40,6 @@ std::span<const std::uint8_t> ptImage(const Dorvat& d)
 {
     constexpr std::uint8_t kPT = 6;
     return std::span<const std::uint8_t>(d.adjustment).subspan(adj::areaOffset(kPT), adj::length(kPT));
-}
-
-bool writesPdf(const std::uint8_t* data, std::size_t size)
-{
-    return std::accumulate(data, data + size, 0u) % 64 == 0;
 }
 
 reports::ReportSettings settingsFor(std::uint8_t mode)
@@ -97,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t tablePages = std::size_t(document.pageCount() - document.titlePages());
     fuzz::require(listed == 0 || std::size_t(document.rowsPerPage()) * tablePages >= listed,
                   "every listed row has its page");
-    if (!writesPdf(data, size))
+    if (!fuzz::inFirstSlot(data, size, 64))
         return 0;
 
     QString error;

@@ -3,7 +3,7 @@
 // current directory, applied to every window and the dictionary, and the main window redoes what
 // it built from dictionary texts. The windows are built once; before each input their texts and the
 // dictionary are put back as they were, so every input starts from the same windows. An input whose
-// checksum falls in one of 256 slots also has the main window painted (painting costs more than the
+// hash falls in one of 256 slots also has the main window painted (painting costs more than the
 // rest together, and which inputs paint stays fixed for replay).
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QPixmap>
 
-#include <numeric>
 
 namespace {
 
@@ -39,11 +38,6 @@ QAbstractButton& button(QWidget& window, const char* name)
     auto* found = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
     fuzz::require(found != nullptr, name);
     return *found;
-}
-
-bool paints(const std::uint8_t* data, std::size_t size)
-{
-    return std::accumulate(data, data + size, 0u) % 256 == 0;
 }
 
 } // namespace
@@ -95,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         translator.apply(main.appWindows(), main.dictionary());
     }
     main.afterTranslation();
-    if (paints(data, size)) {
+    if (fuzz::inFirstSlot(data, size, 256)) {
         QCoreApplication::processEvents();
         fuzz::require(!main.grab().isNull(), "the main window paints");
     }
