@@ -109,10 +109,6 @@ private:
     QHash<QObject*, QHash<QString, QObject*>> byParent_;
 };
 
-namespace {
-
-} // namespace
-
 bool Translator::load(const QString& path)
 {
     root_ = {};
