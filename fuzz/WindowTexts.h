@@ -145,7 +145,10 @@ private:
                     texts << (*it)->text(c);
                 e.tree.push_back(texts);
             }
-        entries_.push_back(std::move(e));
+        const bool nothingToKeep = e.properties.empty() && e.items.empty() && e.tips.empty() && e.headers.empty()
+                                   && e.tree.empty() && !qobject_cast<QAction*>(o);
+        if (!nothingToKeep)
+            entries_.push_back(std::move(e));
     }
 
     std::vector<Entry> entries_;

@@ -21,7 +21,9 @@ constexpr int kMaxDepth = 64;
 bool readElement(QXmlStreamReader& xml, TranslationNode& node, int depth)
 {
     node.name = xml.name().toString();
-    for (const QXmlStreamAttribute& attribute : xml.attributes())
+    const QXmlStreamAttributes attributes = xml.attributes();
+    node.attributes.reserve(attributes.size());
+    for (const QXmlStreamAttribute& attribute : attributes)
         node.attributes.append({attribute.name().toString(), attribute.value().toString()});
 
     bool contentSeen = false;
