@@ -2,6 +2,7 @@
 // Deflate data as PDF streams (zlib wrapper) and zip entries (raw) hold it.
 #include <QByteArray>
 
+#include <algorithm>
 #include <optional>
 #include <zlib.h>
 
@@ -23,9 +24,11 @@ inline std::optional<QByteArray> inflated(const QByteArray& in, Deflate kind, qs
         const qsizetype done = out.size();
         if (done >= limit)
             break;
-        out.resize(done + 65536);
+        // Pieces of at most the room left, so an entry of known size takes one buffer of its size.
+        const qsizetype step = std::min<qsizetype>(65536, limit - done);
+        out.resize(done + step);
         z.next_out = reinterpret_cast<Bytef*>(out.data() + done);
-        z.avail_out = 65536;
+        z.avail_out = static_cast<uInt>(step);
         rc = inflate(&z, Z_NO_FLUSH);
         out.resize(out.size() - z.avail_out);
         if (rc == Z_BUF_ERROR && z.avail_in == 0)

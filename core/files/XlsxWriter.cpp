@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
@@ -213,7 +215,12 @@ XlsxWriter::Result XlsxWriter::writeTo(OutputFile& out, const WorkbookTexts& tex
     if (built != Result::Written)
         return built;
 
-    QByteArray piece(kCopyPiece, Qt::Uninitialized);
+    // A small workbook is copied in one piece of its own size, a large one in pieces.
+    struct stat info {};
+    const qsizetype pieceSize = ::fstat(scratch.fd(), &info) == 0
+                                    ? qsizetype(std::clamp<qint64>(qint64(info.st_size), 1, kCopyPiece))
+                                    : kCopyPiece;
+    QByteArray piece(pieceSize, Qt::Uninitialized);
     for (off_t offset = 0;;) {
         if (callbacks.cancelled && callbacks.cancelled())
             return Result::Cancelled;
