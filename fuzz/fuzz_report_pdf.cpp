@@ -1,8 +1,9 @@
 // The report PDF of a data file, as `dorvat-cli report` and the window make it: the file opened,
 // the report content built (limits on or off) and laid out in pages. An input whose hash falls
-// in one of 64 slots is also written as a PDF, which must then parse with only finite numbers in
-// its page contents (PdfCheck.h): drawing the charts and compressing the pages cost fifty times
-// the rest, and which inputs write stays fixed for replay.
+// in one of 128 slots is also written as a PDF, which must then parse with only finite numbers in
+// its page contents (PdfCheck.h): drawing the charts and compressing the pages (Qt's writer takes
+// two 16 MiB buffers a page) cost a hundred times the rest, and which inputs write stays fixed for
+// replay.
 //
 // First byte of the input: bit 0 seals the file (DataFileInput.h); bit 1 turns the six limits on.
 // Only the first rows out of the limits are listed, so a report stays a few pages long: the table
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t tablePages = std::size_t(document.pageCount() - document.titlePages());
     fuzz::require(listed == 0 || std::size_t(document.rowsPerPage()) * tablePages >= listed,
                   "every listed row has its page");
-    if (!fuzz::inFirstSlot(data, size, 64))
+    if (!fuzz::inFirstSlot(data, size, 128))
         return 0;
 
     QString error;
