@@ -1,10 +1,10 @@
 // The translation file (eng.xml), applied to the real windows offscreen the way the program does it
-// after English is chosen and "continue" pressed on the start window: the file is loaded from the
-// current directory, applied to every window and the dictionary, and the main window redoes what
-// it built from dictionary texts. The windows are built once; before each input their texts and the
-// dictionary are put back as they were, so every input starts from the same windows. An input whose
-// hash falls in one of 256 slots also has the main window painted (painting costs more than the
-// rest together, and which inputs paint stays fixed for replay).
+// after English is chosen and "continue" pressed on the start window: the file is loaded (from
+// memory, as the program loads it once read), applied to every window and the dictionary, and the
+// main window redoes what it built from dictionary texts. The windows are built once; before each
+// input their texts and the dictionary are put back as they were, so every input starts from the
+// same windows. An input whose hash falls in one of 256 slots also has the main window painted
+// (painting costs more than the rest together, and which inputs paint stays fixed for replay).
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/TAboutForm.h"
@@ -79,11 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run->texts->restore();
     run->dictionary->restore();
 
-    run->englishFile.write(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    // The file's bytes as `load` reads them, without a file per input.
     Translator translator;
-    const QString path = Translator::findEnglishFile();
-    fuzz::require(!path.isEmpty(), "the file is found in the current directory");
-    if (translator.load(path)) {
+    if (translator.loadBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)))) {
         if (TOptionsForm* options = main.optionsForm())
             options->clearInstructions();
         translator.apply(main.appWindows(), main.dictionary());

@@ -116,10 +116,16 @@ bool Translator::load(const QString& path)
     root_ = {};
     loaded_ = false;
     const std::optional<QByteArray> bytes = readInputFile(path, kMaxFileSize);
-    if (!bytes)
-        return false;
+    return bytes && loadBytes(*bytes);
+}
 
-    QXmlStreamReader xml(*bytes);
+bool Translator::loadBytes(const QByteArray& bytes)
+{
+    root_ = {};
+    loaded_ = false;
+    if (bytes.size() > kMaxFileSize)
+        return false;
+    QXmlStreamReader xml(bytes);
     TranslationNode root;
     while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
     }

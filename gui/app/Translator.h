@@ -5,6 +5,7 @@
 // dictionary texts as <item Name="key" Value="text"/>.
 #include "gui/app/TranslationNode.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -18,6 +19,8 @@ public:
     // Reads the whole file. A missing, unreadable, oversized or malformed file leaves the translator
     // empty and returns false; nothing is reported.
     bool load(const QString& path);
+    // The same for a file's bytes already read.
+    bool loadBytes(const QByteArray& bytes);
     bool isLoaded() const { return loaded_; }
 
     // Applies the loaded file; does nothing when no file was loaded. Windows are matched by their
