@@ -57,6 +57,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // The program takes eng.xml, profiles.ini and report.ini from the current directory (so give
     // libFuzzer absolute paths).
     fuzz::require(QDir::setCurrent(run->englishFile.directory()), "scratch directory becomes current");
+    // The user's own preferences and archive stay out of the run (the windows read the recent files
+    // on every translation).
+    qputenv("XDG_CONFIG_HOME", run->englishFile.directory().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", run->englishFile.directory().toLocal8Bit());
 
     // English chosen and "continue" pressed with an empty (so refused) file: the windows as every
     // input finds them. The file must exist here, or one beside the program would be taken instead.
