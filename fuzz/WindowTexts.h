@@ -118,9 +118,11 @@ private:
         }
         for (const char* name : kTextProperties) {
             const int index = meta->indexOfProperty(name);
-            if (index >= 0 && meta->property(index).isWritable()
-                && meta->property(index).metaType().id() == QMetaType::QString)
-                e.properties.emplace_back(meta->property(index), meta->property(index).read(o));
+            if (index < 0)
+                continue;
+            const QMetaProperty property = meta->property(index);
+            if (property.isWritable() && property.metaType().id() == QMetaType::QString)
+                e.properties.emplace_back(property, property.read(o));
         }
         if (auto* action = qobject_cast<QAction*>(o))
             e.shortcut = action->shortcut();

@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QPixmap>
 
-
 namespace {
 
 struct Run

@@ -1,6 +1,7 @@
 #include "core/files/ClockText.h"
 
 #include "core/config/CellTime.h"
+#include "core/text/ClockSeconds.h"
 
 #include <QDate>
 #include <algorithm>
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr std::int64_t kDaySeconds = 86400;
+using clockseconds::kSecondsPerDay;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {
@@ -46,8 +47,8 @@ void putDigits(char* out, std::int64_t value, int width)
 
 void ClockText::isoChars(char (&out)[kIsoLength], std::int64_t clockSeconds)
 {
-    const std::int64_t days = floorDiv(clockSeconds, kDaySeconds);
-    const std::int64_t second = clockSeconds - days * kDaySeconds;
+    const std::int64_t days = floorDiv(clockSeconds, kSecondsPerDay);
+    const std::int64_t second = clockSeconds - days * kSecondsPerDay;
     const CivilDate date = civilFromDays(days);
     putDigits(out, std::clamp<std::int64_t>(date.year, 0, 9999), 4);
     out[4] = '-';
@@ -77,8 +78,8 @@ ClockText::ClockText(const QLocale& locale)
 
 QString ClockText::localDateTime(std::int64_t clockSeconds)
 {
-    const std::int64_t days = floorDiv(clockSeconds, kDaySeconds);
-    const auto second = static_cast<std::size_t>(clockSeconds - days * kDaySeconds);
+    const std::int64_t days = floorDiv(clockSeconds, kSecondsPerDay);
+    const auto second = static_cast<std::size_t>(clockSeconds - days * kSecondsPerDay);
     if (days != day_) {
         day_ = days;
         dateText_ = locale_.toString(QDate(1970, 1, 1).addDays(days), QLocale::ShortFormat)
@@ -86,7 +87,7 @@ QString ClockText::localDateTime(std::int64_t clockSeconds)
     }
     // A day's texts take 2 MB: made for a writer that does use the locale form.
     if (timeTexts_.empty())
-        timeTexts_.resize(kDaySeconds);
+        timeTexts_.resize(kSecondsPerDay);
     QString& time = timeTexts_[second];
     if (time.isEmpty())
         time = locale_.toString(QTime::fromMSecsSinceStartOfDay(int(second) * 1000), timeFormat_);

@@ -2,6 +2,7 @@
 
 #include "core/files/OutputFile.h"
 #include "core/files/ZipDirectory.h"
+#include "core/text/ClockSeconds.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400;
 // Day number of 1 January 1970.
 constexpr double kUnixEpochDay = 25569;
 // Spreadsheets know no date after 31 December 9999.
@@ -176,7 +176,7 @@ private:
 
 double XlsxWriter::serialDate(std::int64_t clockSeconds)
 {
-    return static_cast<double>(clockSeconds) / kSecondsPerDay + kUnixEpochDay;
+    return static_cast<double>(clockSeconds) / double(clockseconds::kSecondsPerDay) + kUnixEpochDay;
 }
 
 XlsxWriter::Result XlsxWriter::failed(FileProblem problem)

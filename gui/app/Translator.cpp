@@ -113,8 +113,6 @@ private:
 
 bool Translator::load(const QString& path)
 {
-    root_ = {};
-    loaded_ = false;
     const std::optional<QByteArray> bytes = readInputFile(path, kMaxFileSize);
     return bytes && loadBytes(*bytes);
 }

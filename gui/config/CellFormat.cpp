@@ -30,7 +30,8 @@ QString editorDateFormat()
 
 QString timeOfDay(std::uint32_t seconds)
 {
-    const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(seconds % clockseconds::kSecondsPerDay) * 1000);
+    const auto second = static_cast<int>(seconds % clockseconds::kSecondsPerDay);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(second * 1000);
     return QLocale().toString(time, timeFormat());
 }
 

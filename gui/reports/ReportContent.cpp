@@ -34,7 +34,8 @@ QString timeText(std::int64_t clockSeconds)
 QString spanText(std::int64_t seconds, const QString& day)
 {
     if (seconds > clockseconds::kSecondsPerDay)
-        return QString::number(seconds / clockseconds::kSecondsPerDay) + day + QLatin1Char(' ') + durationText(seconds % clockseconds::kSecondsPerDay);
+        return QString::number(seconds / clockseconds::kSecondsPerDay) + day + QLatin1Char(' ')
+               + durationText(seconds % clockseconds::kSecondsPerDay);
     return durationText(seconds);
 }
 
@@ -167,7 +168,8 @@ private:
     {
         const AlarmFields f = alarmFields(dev_, kind_);
         const auto permitted = [&](std::uint16_t periods) {
-            return durationText(static_cast<std::int64_t>(static_cast<std::uint64_t>(periods) * dev_.period % clockseconds::kSecondsPerDay));
+            const std::uint64_t seconds = static_cast<std::uint64_t>(periods) * dev_.period;
+            return durationText(static_cast<std::int64_t>(seconds % clockseconds::kSecondsPerDay));
         };
         if (in_.settings.limitOn(2 * channel))
             lines << d_.LimitHigh + unit + in_.settings.limits[static_cast<std::size_t>(2 * channel)]
