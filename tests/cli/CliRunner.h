@@ -25,13 +25,7 @@ public:
             process.setStandardOutputFile(stdoutFile);
         if (!stdinFile.isEmpty())
             process.setStandardInputFile(stdinFile);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
-        // Downloads go into the archive in the per-user data folder: the test's own.
-        env.insert(QStringLiteral("XDG_DATA_HOME"), runtimeDir.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), runtimeDir.filePath(QStringLiteral("config")));
-        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
-            env.insert(it.key(), it.value());
+        QProcessEnvironment env = environment();
         env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lcAll));
         process.setProcessEnvironment(env);
         if (!workingDirectory.isEmpty())
@@ -43,6 +37,19 @@ public:
         r.out = process.readAllStandardOutput();
         r.err = process.readAllStandardError();
         return r;
+    }
+
+    // The environment every run gets: the private folders and `extraEnvironment`.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        // Downloads go into the archive in the per-user data folder: the test's own.
+        env.insert(QStringLiteral("XDG_DATA_HOME"), runtimeDir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), runtimeDir.filePath(QStringLiteral("config")));
+        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
+            env.insert(it.key(), it.value());
+        return env;
     }
 
     // Standard input from `stdinFile`.

@@ -134,8 +134,7 @@ TEST(CliFileEdges, FileNamesThatAreNotUtf8AreUsedByteForByte)
     const QByteArray folder = QFile::encodeName(cli.runtimeDir.path());
     // Arguments pass through the shell as bytes; QProcess would re-encode them.
     QProcess shell;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), cli.runtimeDir.path());
+    QProcessEnvironment env = cli.environment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     shell.setProcessEnvironment(env);
     shell.setWorkingDirectory(cli.runtimeDir.path());
