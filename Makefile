@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all bootstrap build run test test-asan bench fuzz clean
+.PHONY: all bootstrap build run test test-asan bench fuzz package clean
 
 all: build
 
@@ -19,13 +19,18 @@ bootstrap:
 RELEASE_FLAGS := -O2 -DNDEBUG
 $(BUILD)/build.ninja: | bootstrap
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$(RELEASE_FLAGS)" \
-	  -DCMAKE_C_FLAGS_RELEASE="$(RELEASE_FLAGS)" -DDORVAT_BENCH=OFF
+	  -DCMAKE_C_FLAGS_RELEASE="$(RELEASE_FLAGS)" -DDORVAT_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr
 
 build: bootstrap $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	cd $(BUILD) && ./dorvat --demo
+
+# dorvat_<version>_<arch>.deb in $(BUILD)/package: `sudo apt install ./$(BUILD)/package/dorvat_*.deb`.
+package: build
+	cd $(BUILD) && cpack -G DEB -B package
+	@ls $(BUILD)/package/*.deb
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

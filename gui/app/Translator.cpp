@@ -211,8 +211,11 @@ QString Translator::componentText(QStringView window, QStringView component, QSt
 QString Translator::findEnglishFile()
 {
     QStringList dirs{QDir::currentPath()};
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
         dirs.append(QCoreApplication::applicationDirPath());
+        // An installed copy wherever its prefix is: bin/ beside share/dorvat/.
+        dirs.append(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/dorvat"));
+    }
     dirs.append(QStringLiteral(DORVAT_DATA_DIR));
     for (const QString& dir : dirs) {
         const QString path = QDir(dir).filePath(QStringLiteral("eng.xml"));
