@@ -1,6 +1,7 @@
 #include "core/archive/ArchiveStore.h"
 
 #include "core/archive/ArchiveSchema.h"
+#include "core/archive/NewArchiveFiles.h"
 #include "core/archive/ArchiveSql.h"
 #include "core/files/DataFileReader.h"
 
@@ -108,19 +109,21 @@ std::unique_ptr<ArchiveStore> ArchiveStore::open(const ArchiveLocation& location
                          QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver));
         return nullptr;
     }
+    // Declared before the store, so a new archive that could not be made is removed after its
+    // connection is closed.
+    NewArchiveFiles created(postgres ? QString() : location.path);
     std::unique_ptr<ArchiveStore> store(new ArchiveStore(location, connectionName()));
     store->db_ = QSqlDatabase::addDatabase(driver, store->connection_);
     if (!configure(store->db_, location, problem))
         return nullptr;
     if (!store->db_.open()) {
-        archivesql::fail(problem, ArchiveError::OpenFailed, where, store->db_.lastError().text(),
+        archivesql::fail(problem, ArchiveError::OpenFailed, where, store->db_.lastError(), !postgres,
                          QStringLiteral("cannot open the archive"));
         return nullptr;
     }
-    if (!postgres && !prepareSqlite(store->db_, where, problem))
+    if ((!postgres && !prepareSqlite(store->db_, where, problem)) || !migrateArchive(store->db_, where, problem))
         return nullptr;
-    if (!migrateArchive(store->db_, where, problem))
-        return nullptr;
+    created.keep();
     return store;
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// An SQLite archive about to be made for the first time. If making it fails (a full disk, say),
+// the files the database left (the archive, its write-ahead log, shared memory and journal) and
+// the folders made for it go again, so a failed first download leaves the disk as it was.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class NewArchiveFiles
+{
+public:
+    // `path`: the archive file; empty, or a file that exists already, watches nothing.
+    explicit NewArchiveFiles(const QString& path);
+    // Removes what was made, unless keep() was called. Run it after the connection is closed.
+    ~NewArchiveFiles();
+    NewArchiveFiles(const NewArchiveFiles&) = delete;
+    NewArchiveFiles& operator=(const NewArchiveFiles&) = delete;
+
+    // The archive was made: it stays.
+    void keep() { watching_ = false; }
+
+private:
+    bool holdsNothing() const;
+
+    QByteArray file_;
+    QList<QByteArray> newFolders_; // the missing folders, innermost first
+    bool watching_ = false;
+};
