@@ -36,7 +36,7 @@ QByteArray folderOf(const QByteArray& path)
 
 // Temporary files get a short name of their own, so a target of any length the file system takes
 // can be written, and a file left by a killed program is known again as one of ours.
-constexpr char kTemporaryPrefix[] = ".dorvat-";
+constexpr char kTemporaryPrefix[] = ".dorvat-tmp.";
 constexpr int kTemporaryRandom = 6;
 
 bool isTemporaryName(const char* name)
