@@ -79,6 +79,17 @@ void removeLeftovers(const QByteArray& folder)
     ::closedir(dir);
 }
 
+// A second descriptor of the temporary file, keeping its lock until it goes.
+struct LockHolder
+{
+    int fd;
+    ~LockHolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 // Holds the temporary file while it is written, so no other run takes it for a leftover.
 bool lockTemporary(int fd)
 {
@@ -318,6 +329,9 @@ bool OutputFile::commit(const std::function<bool()>& cancelled)
     ::fchmod(fd_, destinationExists_ ? destinationMode_ : kNewFileMode);
     if (!link())
         return failCommit(problem_.systemError);
+    // The lock stays on a second descriptor until the rename, so no other run takes the named
+    // file for a leftover meanwhile.
+    const LockHolder lock{::dup(fd_)};
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR)
