@@ -113,5 +113,5 @@ std::optional<QDateTime> fileModificationTime(const QString& path)
     if (name.isEmpty() || ::stat(name.constData(), &info) != 0)
         return std::nullopt;
     const qint64 ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::UTC);
+    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
 }

@@ -349,9 +349,10 @@ void TMainForm::removeRecentFile(const QString& path)
 
 void TMainForm::reportPreferencesProblem(bool written, const FileProblem& problem)
 {
+    // The file's name alone: the status line has room for the cause after it, not for a path.
     if (!written)
         showProgress(0, 0, 0,
-                     dict_.settings_write_failed.arg(QDir::toNativeSeparators(problem.path) + QStringLiteral(": ")
+                     dict_.settings_write_failed.arg(QFileInfo(problem.path).fileName() + QStringLiteral(": ")
                                                      + fileCauseText(problem, dict_)));
 }
 

@@ -18,13 +18,14 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// A 64 KiB disk of the test's own; unmounted when the test ends.
+// A small disk of the test's own; unmounted when the test ends.
 class SmallDisk
 {
 public:
-    SmallDisk()
+    explicit SmallDisk(const char* size)
     {
-        const QByteArray command = "mount -t tmpfs -o size=64k dorvat-test " + QFile::encodeName(dir_.path()) + " 2>/dev/null";
+        const QByteArray command =
+            "mount -t tmpfs -o size=" + QByteArray(size) + " dorvat-test " + QFile::encodeName(dir_.path()) + " 2>/dev/null";
         mounted_ = ::geteuid() == 0 && std::system(command.constData()) == 0;
     }
     ~SmallDisk()
@@ -35,16 +36,6 @@ public:
     bool mounted() const { return mounted_; }
     QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
     QString folder() const { return dir_.path(); }
-    // Takes every block that is left.
-    void fill() const
-    {
-        QFile filler(path("filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return;
-        const QByteArray block(1024, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-    }
 
 private:
     QTemporaryDir dir_;
@@ -71,35 +62,33 @@ TEST(ArchiveImportEdges, StandardInputIsImportedAsAFileIs)
 
 TEST(ArchiveImportEdges, AFullDiskIsNamedAndANewArchiveLeavesNothingBehind)
 {
-    const SmallDisk disk;
-    if (!disk.mounted())
-        GTEST_SKIP() << "a tmpfs cannot be mounted here";
     CliRunner cli;
     const QString rht = cli.temp("RHT.dvt");
-    ASSERT_TRUE(writeFile(rht, goldenFile(QStringLiteral("RHT"))));
-    // A big download for the archive that still has room to start.
     const QString big = cli.temp("big.dvt");
-    const CliResult download = cli.run({"download", "--demo=T", "--no-archive", "-o", big});
-    ASSERT_EQ(download.exitCode, 0) << download.err.toStdString();
-
-    cli.extraEnvironment.insert(QStringLiteral("DORVAT_ARCHIVE"), disk.path("archive.sqlite"));
-    ASSERT_EQ(cli.run({"archive", "import", rht}).exitCode, 0);
-    const CliResult grown = cli.run({"archive", "import", big});
-    EXPECT_EQ(grown.exitCode, 1);
-    EXPECT_TRUE(grown.err.contains("cannot write to the archive (" + disk.path("archive.sqlite").toUtf8()
-                                   + "): no space left on the disk"))
-        << grown.err.toStdString();
-    const CliResult list = cli.run({"archive", "list"});
-    EXPECT_EQ(list.out.trimmed().split('\n').size(), 2) << "the first entry stays: " << list.out.toStdString();
-
-    // A new archive (in a new folder) on a disk with no room left.
-    ASSERT_TRUE(QFile::remove(disk.path("archive.sqlite")));
-    QFile::remove(disk.path("archive.sqlite-wal"));
-    QFile::remove(disk.path("archive.sqlite-shm"));
-    disk.fill();
-    cli.extraEnvironment.insert(QStringLiteral("DORVAT_ARCHIVE"), disk.path("new/archive.sqlite"));
-    const CliResult created = cli.run({"archive", "import", rht});
-    EXPECT_EQ(created.exitCode, 1);
-    EXPECT_TRUE(created.err.contains("no space left on the disk")) << created.err.toStdString();
-    EXPECT_EQ(namesIn(disk.folder()), QStringList{"filler"});
+    ASSERT_TRUE(writeFile(rht, goldenFile(QStringLiteral("RHT"))));
+    ASSERT_TRUE(writeFile(big, fileBytes(grown(goldenImage(QStringLiteral("T")), 400000))));
+    {
+        // An archive made while there was room, then a download larger than the room left.
+        const SmallDisk disk("256k");
+        if (!disk.mounted())
+            GTEST_SKIP() << "a tmpfs cannot be mounted here";
+        const QString archive = disk.path("archive.sqlite");
+        cli.extraEnvironment.insert(QStringLiteral("DORVAT_ARCHIVE"), archive);
+        ASSERT_EQ(cli.run({"archive", "import", rht}).exitCode, 0);
+        const CliResult grownUp = cli.run({"archive", "import", big});
+        EXPECT_EQ(grownUp.exitCode, 1);
+        EXPECT_EQ(grownUp.err, "dorvat-cli: " + big.toUtf8() + ": cannot write to the archive (" + archive.toUtf8()
+                                   + "): no space left on the disk\n");
+        const CliResult list = cli.run({"archive", "list"});
+        EXPECT_EQ(list.out.trimmed().split('\n').size(), 2) << "the first entry stays: " << list.out.toStdString();
+    }
+    {
+        // A first archive, in a folder of its own, on a disk with no room for it.
+        const SmallDisk disk("64k");
+        cli.extraEnvironment.insert(QStringLiteral("DORVAT_ARCHIVE"), disk.path("new/archive.sqlite"));
+        const CliResult created = cli.run({"archive", "import", rht});
+        EXPECT_EQ(created.exitCode, 1);
+        EXPECT_TRUE(created.err.contains("no space left on the disk")) << created.err.toStdString();
+        EXPECT_TRUE(namesIn(disk.folder()).isEmpty()) << namesIn(disk.folder()).join(' ').toStdString();
+    }
 }
