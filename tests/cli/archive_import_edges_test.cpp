@@ -12,7 +12,7 @@
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -49,7 +49,7 @@ TEST(ArchiveImportEdges, StandardInputIsImportedAsAFileIs)
     CliRunner cli;
     cli.extraEnvironment.insert(QStringLiteral("DORVAT_ARCHIVE"), cli.temp("archive.sqlite"));
     const QString rht = cli.temp("RHT.dvt");
-    ASSERT_TRUE(writeFile(rht, goldenFile(QStringLiteral("RHT"))));
+    ASSERT_TRUE(writeBytes(rht, goldenFile(QStringLiteral("RHT"))));
     const CliResult piped = cli.runWithInput({"archive", "import", "-"}, rht);
     EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
     EXPECT_EQ(piped.out.trimmed(), "standard input: archived as entry 1");
@@ -65,8 +65,8 @@ TEST(ArchiveImportEdges, AFullDiskIsNamedAndANewArchiveLeavesNothingBehind)
     CliRunner cli;
     const QString rht = cli.temp("RHT.dvt");
     const QString big = cli.temp("big.dvt");
-    ASSERT_TRUE(writeFile(rht, goldenFile(QStringLiteral("RHT"))));
-    ASSERT_TRUE(writeFile(big, fileBytes(grown(goldenImage(QStringLiteral("T")), 400000))));
+    ASSERT_TRUE(writeBytes(rht, goldenFile(QStringLiteral("RHT"))));
+    ASSERT_TRUE(writeBytes(big, fileBytes(grown(goldenImage(QStringLiteral("T")), 400000))));
     {
         // An archive made while there was room, then a download larger than the room left.
         const SmallDisk disk("256k");
