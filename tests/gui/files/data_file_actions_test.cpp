@@ -159,6 +159,8 @@ TEST(DataFileActions, AFileNamedOnTheCommandLineOpensWhateverTheBytesOfItsName)
     EXPECT_TRUE(reader.controller.openDataFileAt(settings->dataFile));
     EXPECT_GT(reader.sessTable()->rowCount(), 1);
     EXPECT_TRUE(reader.messages.shown.isEmpty());
+    if (qEnvironmentVariableIsSet("DORVAT_SCREENSHOTS"))
+        reader.window.grab().save(QString::fromLocal8Bit(qgetenv("DORVAT_SCREENSHOTS")) + QStringLiteral("/bytes.png"));
     ::unlink(name.constData()); // Qt cannot name it to clean up
 }
 
