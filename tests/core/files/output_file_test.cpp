@@ -178,9 +178,11 @@ TEST_F(OutputFileTest, NamesUpToTheFileSystemsLimitAreWrittenWithEitherKindOfTem
             OutputFile file(path);
             ASSERT_TRUE(file.open()) << file.errorString().toStdString();
             // While it is written the temporary file's name does not grow with the target's.
-            for (const QString& name : namesIn(dir.path()))
-                if (name.startsWith(QLatin1Char('.')))
+            for (const QString& name : namesIn(dir.path())) {
+                if (name.startsWith(QLatin1Char('.'))) {
                     EXPECT_LE(name.size(), 20) << name.toStdString();
+                }
+            }
             ASSERT_TRUE(file.write(fresh) && file.commit()) << file.errorString().toStdString();
             EXPECT_EQ(contents(path), fresh);
         }
