@@ -116,15 +116,20 @@ std::unique_ptr<ArchiveStore> ArchiveStore::open(const ArchiveLocation& location
     store->db_ = QSqlDatabase::addDatabase(driver, store->connection_);
     if (!configure(store->db_, location, problem))
         return nullptr;
-    if (!store->db_.open()) {
-        archivesql::fail(problem, ArchiveError::OpenFailed, where, store->db_.lastError(), !postgres,
-                         QStringLiteral("cannot open the archive"));
-        return nullptr;
-    }
-    if ((!postgres && !prepareSqlite(store->db_, where, problem)) || !migrateArchive(store->db_, where, problem))
-        return nullptr;
-    created.keep();
-    return store;
+    ArchiveProblem failure;
+    const bool ready = store->db_.open() ? (postgres || prepareSqlite(store->db_, where, &failure))
+                                               && migrateArchive(store->db_, where, &failure)
+                                         : archivesql::fail(&failure, ArchiveError::OpenFailed, where,
+                                                            store->db_.lastError(), !postgres,
+                                                            QStringLiteral("cannot open the archive"));
+    if (ready)
+        return store;
+    // Only a failure of the disk undoes a new archive: a busy one is another program's making.
+    if (failure.cause != FileCause::None)
+        created.removeIfUnused();
+    if (problem)
+        *problem = failure;
+    return nullptr;
 }
 
 std::optional<qint64> ArchiveStore::extendedEntry(const ArchiveRecord& record, ArchiveProblem* problem)
