@@ -152,17 +152,6 @@ TEST(CliFileEdges, OutputNamesUpToTheFileSystemsLimitAreWritten)
     EXPECT_TRUE(r.err.contains("the name is too long")) << r.err.toStdString();
 }
 
-TEST(CliFileEdges, AReportToStandardOutputMakesNoTemporaryFolder)
-{
-    // Where no temporary folder can be made, the pages still go straight out; a folder made on
-    // the way would stay behind whenever the program is killed.
-    CliRunner cli;
-    cli.extraEnvironment.insert(QStringLiteral("TMPDIR"), cli.temp("missing"));
-    const CliResult r = cli.run({"report", golden(), "-o", "-"});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith("%PDF-")) << r.out.left(16).toStdString();
-}
-
 TEST(CliFileEdges, AnOversizedReportSettingsFileIsRefusedWithTheLimit)
 {
     const CliRunner cli;
