@@ -1,11 +1,10 @@
 // dorvat-cli archive: list, get, import and path of the download archive.
+#include "cli/ArchiveImport.h"
 #include "cli/CliArchive.h"
 #include "cli/Commands.h"
 #include "core/archive/ArchiveSettings.h"
 #include "core/files/DataFileWriter.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,7 +16,7 @@ QString archiveHelp()
     return QStringLiteral(
         "Usage: dorvat-cli archive list [--serial N] [--name TEXT] [--from WHEN] [--to WHEN] [--json]\n"
         "       dorvat-cli archive get ID -o FILE.dvt\n"
-        "       dorvat-cli archive import FILE.dvt...\n"
+        "       dorvat-cli archive import FILE.dvt... (- reads standard input)\n"
         "       dorvat-cli archive path\n"
         "\n"
         "The archive keeps every download. It is archive.sqlite in the per-user data folder,\n"
@@ -182,31 +181,6 @@ int getEntry(ArchiveStore& archive, const QStringList& arguments)
     return ExitOk;
 }
 
-int importFiles(ArchiveStore& archive, const QStringList& files)
-{
-    if (files.isEmpty())
-        return fail(ExitUsage, QStringLiteral("archive import needs at least one data file"));
-    int code = ExitOk;
-    for (const QString& path : files) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            code = fail(ExitFailure, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
-            continue;
-        }
-        const QByteArray bytes = file.readAll();
-        // The file's time is the best guess of when its data was downloaded.
-        const QDateTime at = QFileInfo(file).lastModified().toUTC();
-        QString error;
-        const std::optional<QString> line = archiveDataFile(archive, bytes, at, &error);
-        if (!line) {
-            code = fail(ExitFailure, QStringLiteral("%1: %2").arg(path, error));
-            continue;
-        }
-        printOut(QStringLiteral("%1: %2").arg(path, *line));
-    }
-    return code;
-}
-
 } // namespace
 
 int runArchive(const CliOptions& options)
@@ -246,5 +220,5 @@ int runArchive(const CliOptions& options)
         return listEntries(*archive, *list);
     if (action == QLatin1String("get"))
         return getEntry(*archive, rest);
-    return importFiles(*archive, rest);
+    return importDataFiles(*archive, rest);
 }

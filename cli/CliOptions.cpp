@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "cli/CommandTable.h"
+#include "core/files/NativePath.h"
 #include "sim/DemoLogger.h"
 
 #include <cerrno>
@@ -352,15 +353,16 @@ QString manPageText()
     return page;
 }
 
+// A file name in a line goes out as the bytes it was given in, whatever its encoding.
 void printOut(const QString& line)
 {
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fputs(nativePath(line + QLatin1Char('\n')).constData(), stdout);
 }
 
 void printErr(const QString& line)
 {
     std::fflush(stdout);
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fputs(nativePath(line + QLatin1Char('\n')).constData(), stderr);
 }
 
 int fail(int code, const QString& message)

@@ -7,6 +7,7 @@
 #include "core/text/ClockSeconds.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Dictionary.h"
+#include "core/text/IniFile.h"
 #include "gui/config/CellFormat.h"
 #include "gui/config/LoggerLimits.h"
 #include "gui/config/SettingsTexts.h"
@@ -103,6 +104,11 @@ SaveValidator::Input fromLogger(const Dorvat& d, const Dictionary& dict)
 bool applyProfile(SaveValidator::Input& input, const QString& path, const QString& name, const Dorvat& dorvat,
                   const Dictionary& dict, QString* error)
 {
+    // A file that is there but cannot be read (a named pipe, say) is named with its cause.
+    if (IniFile ini(path); ini.load() == IniFile::LoadResult::Failed) {
+        *error = ini.errorString();
+        return false;
+    }
     const ProfileStore store(path);
     QString section = name;
     if (section.isEmpty()) {

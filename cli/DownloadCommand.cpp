@@ -75,6 +75,7 @@ int download(const CliOptions& options, LoggerConnection& connection)
             return fail(ExitCancelled, QStringLiteral("cancelled; nothing saved") + archivedNote);
         return fail(ExitFailure, problem.detail + archivedNote); // names the file and the reason
     }
+    Interrupt::outputKept();
     printErr(QStringLiteral("saved %1 sessions, %2 records to %3")
                  .arg(store.size())
                  .arg(store.totalRecords(dorvat.valueCount))

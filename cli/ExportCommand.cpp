@@ -68,6 +68,7 @@ int checkExportTarget(const CliOptions& options)
 // What was written, on stdout unless the output itself went there.
 int reportWritten(const CliOptions& options, const DataFileInput& input)
 {
+    Interrupt::outputKept();
     printWritten(options.output, QStringLiteral("%1: %2 sessions, %3 records")
                                      .arg(writtenName(options.output))
                                      .arg(input.store().size())
@@ -75,7 +76,7 @@ int reportWritten(const CliOptions& options, const DataFileInput& input)
     return ExitOk;
 }
 
-int exportWorkbook(const CliOptions& options, const DataFileInput& input, const QString& target)
+int exportWorkbook(const CliOptions& options, const DataFileInput& input)
 {
     const Dorvat& dorvat = input.dorvat();
     if (!devicefile::hasRecords(dorvat, input.store()))
@@ -102,10 +103,21 @@ int exportWorkbook(const CliOptions& options, const DataFileInput& input, const 
             bar.show(done, total, QStringLiteral("export"));
         };
         callbacks.cancelled = [] { return Interrupt::requested(); };
-        result = writer.write(target, texts, measure::SessionRecords(dorvat, input.store()), callbacks);
+        const measure::SessionRecords records(dorvat, input.store());
+        if (isStandardStream(options.output)) {
+            // Straight onto standard output: a killed export leaves no folder or file behind.
+            QFile out;
+            out.open(stdout, QIODevice::WriteOnly);
+            result = writer.writeTo(out, streamName(options.output), texts, records, callbacks);
+            if (result == XlsxWriter::Result::Written && !out.flush())
+                return fail(ExitFailure, QStringLiteral("cannot write to standard output: %1").arg(out.errorString()));
+        } else {
+            result = writer.write(options.output, texts, records, callbacks);
+        }
     }
     switch (result) {
     case XlsxWriter::Result::Written:
+        Interrupt::outputKept();
         return ExitOk;
     case XlsxWriter::Result::Cancelled:
         return fail(ExitCancelled, QStringLiteral("cancelled; nothing written"));
@@ -125,11 +137,7 @@ int runExport(const CliOptions& options)
     if (const int code = input.open(options.files.front()); code != ExitOk)
         return code;
     if (wantsWorkbook(options)) {
-        const int code = isStandardStream(options.output)
-                             ? viaTemporaryFile(QStringLiteral("export.xlsx"), [&](const QString& path) {
-                                   return exportWorkbook(options, input, path);
-                               })
-                             : exportWorkbook(options, input, options.output);
+        const int code = exportWorkbook(options, input);
         return code == ExitOk ? reportWritten(options, input) : code;
     }
     if (!options.reportIni.isEmpty())

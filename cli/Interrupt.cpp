@@ -6,6 +6,7 @@
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
+bool kept = false;
 // SIGTERM stops the same way, so a killed export removes its temporary file too.
 constexpr int kSignals[] = {SIGINT, SIGTERM};
 struct sigaction previous[std::size(kSignals)] {};
@@ -20,6 +21,7 @@ extern "C" void onInterrupt(int)
 Interrupt::Interrupt()
 {
     interrupted = 0;
+    kept = false;
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
@@ -30,6 +32,8 @@ Interrupt::Interrupt()
 
 Interrupt::~Interrupt()
 {
+    if (kept)
+        return;
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         sigaction(kSignals[i], &previous[i], nullptr);
 }
@@ -37,4 +41,11 @@ Interrupt::~Interrupt()
 bool Interrupt::requested()
 {
     return interrupted != 0;
+}
+
+void Interrupt::outputKept()
+{
+    kept = true;
+    for (const int signal : kSignals)
+        std::signal(signal, SIG_IGN);
 }

@@ -11,4 +11,7 @@ public:
     Interrupt& operator=(const Interrupt&) = delete;
 
     static bool requested();
+    // The output is in place: from now on Ctrl-C and SIGTERM are ignored, so the exit says what
+    // became of the output (0) rather than that a signal came after it.
+    static void outputKept();
 };

@@ -13,6 +13,7 @@
 #include "gui/reports/ReportInputs.h"
 #include "gui/reports/ReportOutput.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -79,6 +80,19 @@ bool chooseLanguage(const CliOptions& options, Dictionary& dict, std::array<QStr
     return true;
 }
 
+// Straight onto standard output: a killed report leaves no folder or file behind.
+int writePdfOut(const reports::ReportDocument& document)
+{
+    QFile out;
+    out.open(stdout, QIODevice::WriteOnly);
+    if (!reports::writeReportPdf(document, out, [](int, int) { return !Interrupt::requested(); }) || !out.flush()) {
+        if (Interrupt::requested())
+            return fail(ExitCancelled, QStringLiteral("cancelled"));
+        return fail(ExitFailure, QStringLiteral("cannot write to standard output: %1").arg(out.errorString()));
+    }
+    return ExitOk;
+}
+
 } // namespace
 
 int runReport(const CliOptions& options)
@@ -124,10 +138,10 @@ int runReport(const CliOptions& options)
         }
         return int(ExitOk);
     };
-    const bool toStdout = isStandardStream(options.output);
-    if (const int code = toStdout ? viaTemporaryFile(QStringLiteral("report.pdf"), writePdf) : writePdf(options.output);
+    if (const int code = isStandardStream(options.output) ? writePdfOut(document) : writePdf(options.output);
         code != ExitOk)
         return code;
+    Interrupt::outputKept();
     const int pages = document.pageCount();
     printWritten(options.output, QStringLiteral("%1: %2 %3, %4 %5 outside the limits")
                                      .arg(writtenName(options.output))

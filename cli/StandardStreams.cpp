@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
@@ -43,23 +42,6 @@ bool writeStandardOutput(const QByteArray& bytes, QString* error)
         return false;
     }
     return true;
-}
-
-int viaTemporaryFile(const QString& name, const std::function<int(const QString& path)>& write)
-{
-    const QTemporaryDir dir;
-    if (!dir.isValid())
-        return fail(ExitFailure, QStringLiteral("cannot make a temporary folder: %1").arg(dir.errorString()));
-    const QString path = dir.filePath(name);
-    if (const int code = write(path); code != ExitOk)
-        return code;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(ExitFailure, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    QString error;
-    if (!writeStandardOutput(file.readAll(), &error))
-        return fail(ExitFailure, error);
-    return ExitOk;
 }
 
 QString streamName(const QString& path)

@@ -2,7 +2,6 @@
 // "-" as a file: the data file read from standard input, an output written to standard output.
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <optional>
 
 // All of standard input, at most `limit` bytes; nothing (with `error` set) when it cannot be read
@@ -11,11 +10,6 @@ std::optional<QByteArray> readStandardInput(qint64 limit, QString* error);
 
 // Writes `bytes` to standard output and flushes it; false with `error` set when any was lost.
 bool writeStandardOutput(const QByteArray& bytes, QString* error);
-
-// For writers that want a file name (the workbook, the PDF): `write` fills a private temporary
-// file named like `name`, which then goes to standard output. Returns write's exit code, or
-// ExitFailure after saying why the copy failed.
-int viaTemporaryFile(const QString& name, const std::function<int(const QString& path)>& write);
 
 // How the commands name an output or input in their messages.
 QString streamName(const QString& path);

@@ -25,9 +25,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(quietMessages);
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << pathFromNative(argv[i]); // file names byte for byte, whatever their encoding
+    const QStringList arguments = argumentsFromNative(argc, argv); // file names byte for byte
 
     QString error;
     const std::optional<CliOptions> options = parseOptions(arguments, &error);

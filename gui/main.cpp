@@ -1,3 +1,4 @@
+#include "core/files/NativePath.h"
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/DorvatApplication.h"
@@ -14,17 +15,15 @@
 int main(int argc, char** argv)
 {
     // --help and --version need no window system.
-    QStringList rawArguments;
-    for (int i = 1; i < argc; ++i)
-        rawArguments << QString::fromLocal8Bit(argv[i]);
-    if (const QString answer = AppSettings::answerWithoutWindow(rawArguments); !answer.isEmpty()) {
+    if (const QString answer = AppSettings::answerWithoutWindow(argumentsFromNative(argc, argv)); !answer.isEmpty()) {
         std::fputs(answer.toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     DorvatApplication app(argc, argv);
-    // Qt has taken its own options out of the list by now.
+    // Qt has taken its own options out of argv by now. A data file's name is kept byte for byte:
+    // Qt's own list would replace bytes that are not UTF-8 and so name another file.
     QString error;
-    const std::optional<AppSettings> settings = AppSettings::fromArguments(app.arguments().mid(1), &error);
+    const std::optional<AppSettings> settings = AppSettings::fromArguments(argumentsFromNative(argc, argv), &error);
     if (!settings) {
         std::fprintf(stderr, "dorvat: %s\n%s\n", qPrintable(error), qPrintable(AppSettings::usage()));
         return 2;

@@ -2,9 +2,10 @@
 
 #include "sim/VirtualLogger.h"
 
+#include "core/files/InputFile.h"
+#include "core/files/OutputFile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -23,14 +24,15 @@ QString filePath(const QString& folder, const QString& model, int instance)
 
 bool load(VirtualLogger& logger, const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.exists())
+    FileProblem problem;
+    const std::optional<QByteArray> bytes = readInputFile(path, kMaxStateFile, &problem);
+    if (!bytes && problem.cause == FileCause::NotFound)
         return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    if (!bytes) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, fileCauseEnglish(problem));
         return false;
     }
-    if (file.size() > kMaxStateFile || !logger.restoreState(file.readAll())) {
+    if (!logger.restoreState(*bytes)) {
         *error = QStringLiteral("%1 is not the saved state of this demo logger").arg(path);
         return false;
     }
@@ -39,9 +41,9 @@ bool load(VirtualLogger& logger, const QString& path, QString* error)
 
 bool save(VirtualLogger& logger, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(logger.saveState()) < 0 || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    OutputFile file(path);
+    if (!file.open() || !file.write(logger.saveState()) || !file.commit()) {
+        *error = file.errorString();
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 // What went wrong with the download archive. The window shows one dictionary text per kind
 // (archiveProblemText); `detail` names the exact fault in English for the command line and logs.
+#include "core/files/FileProblem.h"
+
 #include <QString>
 
 class Dictionary;
@@ -25,6 +27,9 @@ struct ArchiveProblem
     QString where;
     // The database's own reason; NewerSchema: the version found.
     QString reason;
+    // Set when the database failed for the disk under it (full, say): `reason` is then the
+    // cause's English text, and the window shows the cause in its own language.
+    FileCause cause = FileCause::None;
     qint64 id = 0;
 };
 

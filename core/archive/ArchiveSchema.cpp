@@ -99,9 +99,10 @@ bool migrateArchive(QSqlDatabase& db, const QString& where, ArchiveProblem* prob
         return false;
     int version = 0;
     {
+        // Part of the write that brings the schema up: its failure is the write's.
         QSqlQuery query(db);
         if (!archivesql::exec(query, QStringLiteral("SELECT MAX(version) FROM archive_schema"), {}, problem,
-                              ArchiveError::ReadFailed, where))
+                              ArchiveError::WriteFailed, where))
             return false;
         if (query.next())
             version = query.value(0).toInt();

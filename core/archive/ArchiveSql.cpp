@@ -1,5 +1,7 @@
 #include "core/archive/ArchiveSql.h"
 
+#include "core/archive/ArchiveDiskCause.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -23,24 +25,40 @@ bool fail(ArchiveProblem* problem, ArchiveError kind, const QString& where, cons
     return false;
 }
 
+bool fail(ArchiveProblem* problem, ArchiveError kind, const QString& where, const QSqlError& error, bool sqlite,
+          const QString& what)
+{
+    const FileCause cause = archiveDiskCause(error, sqlite, where);
+    if (cause == FileCause::None)
+        return fail(problem, kind, where, error.text(), what);
+    FileProblem disk;
+    disk.cause = cause;
+    fail(problem, kind, where, fileCauseEnglish(disk), what);
+    if (problem)
+        problem->cause = cause;
+    return false;
+}
+
 bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values, ArchiveProblem* problem,
           ArchiveError kind, const QString& where)
 {
     const QString what = kind == ArchiveError::WriteFailed ? QStringLiteral("cannot write to the archive")
+                       : kind == ArchiveError::OpenFailed  ? QStringLiteral("cannot open the archive")
                                                            : QStringLiteral("cannot read the archive");
+    const bool sqlite = query.driver() && query.driver()->dbmsType() == QSqlDriver::SQLite;
     // Statements without values run as they are: PostgreSQL cannot prepare BEGIN or PRAGMA-like
     // commands.
     if (values.isEmpty()) {
         if (!query.exec(sql))
-            return fail(problem, kind, where, query.lastError().text(), what);
+            return fail(problem, kind, where, query.lastError(), sqlite, what);
         return true;
     }
     if (!query.prepare(sql))
-        return fail(problem, kind, where, query.lastError().text(), what);
+        return fail(problem, kind, where, query.lastError(), sqlite, what);
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        return fail(problem, kind, where, query.lastError().text(), what);
+        return fail(problem, kind, where, query.lastError(), sqlite, what);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/archive/ArchiveError.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
 
@@ -13,6 +14,10 @@ bool isPostgres(const QSqlDatabase& db);
 
 // Sets `problem` (kind, the database's reason, where) from the query's or database's last error.
 bool fail(ArchiveProblem* problem, ArchiveError kind, const QString& where, const QString& reason,
+          const QString& what);
+// The same from a database error: a failure for the disk under the archive (a full disk) is
+// named by its cause rather than the database's words.
+bool fail(ArchiveProblem* problem, ArchiveError kind, const QString& where, const QSqlError& error, bool sqlite,
           const QString& what);
 
 // Prepares `sql`, binds `values` in order and executes it; on failure `problem` says what failed.

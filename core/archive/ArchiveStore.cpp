@@ -1,6 +1,7 @@
 #include "core/archive/ArchiveStore.h"
 
 #include "core/archive/ArchiveSchema.h"
+#include "core/archive/NewArchiveFiles.h"
 #include "core/archive/ArchiveSql.h"
 #include "core/files/DataFileReader.h"
 
@@ -108,20 +109,27 @@ std::unique_ptr<ArchiveStore> ArchiveStore::open(const ArchiveLocation& location
                          QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver));
         return nullptr;
     }
+    // Declared before the store, so a new archive that could not be made is removed after its
+    // connection is closed.
+    NewArchiveFiles created(postgres ? QString() : location.path);
     std::unique_ptr<ArchiveStore> store(new ArchiveStore(location, connectionName()));
     store->db_ = QSqlDatabase::addDatabase(driver, store->connection_);
     if (!configure(store->db_, location, problem))
         return nullptr;
-    if (!store->db_.open()) {
-        archivesql::fail(problem, ArchiveError::OpenFailed, where, store->db_.lastError().text(),
-                         QStringLiteral("cannot open the archive"));
-        return nullptr;
-    }
-    if (!postgres && !prepareSqlite(store->db_, where, problem))
-        return nullptr;
-    if (!migrateArchive(store->db_, where, problem))
-        return nullptr;
-    return store;
+    ArchiveProblem failure;
+    const bool ready = store->db_.open() ? (postgres || prepareSqlite(store->db_, where, &failure))
+                                               && migrateArchive(store->db_, where, &failure)
+                                         : archivesql::fail(&failure, ArchiveError::OpenFailed, where,
+                                                            store->db_.lastError(), !postgres,
+                                                            QStringLiteral("cannot open the archive"));
+    if (ready)
+        return store;
+    // Only a failure of the disk undoes a new archive: a busy one is another program's making.
+    if (failure.cause != FileCause::None)
+        created.removeIfUnused();
+    if (problem)
+        *problem = failure;
+    return nullptr;
 }
 
 std::optional<qint64> ArchiveStore::extendedEntry(const ArchiveRecord& record, ArchiveProblem* problem)

@@ -20,19 +20,30 @@ QString recentKey(int index)
 
 // Reads the file, lets `change` edit it and writes it back. A file that cannot be read is not
 // replaced: it may hold what another run of the program wrote.
-bool update(const QString& path, const std::function<void(IniFile&)>& change, QString* error)
+bool update(const QString& path, const std::function<void(IniFile&)>& change, FileProblem* problem)
 {
     IniFile ini(path);
-    bool ok = ini.load() != IniFile::LoadResult::Failed;
-    if (ok) {
-        change(ini);
-        ok = QDir().mkpath(QFileInfo(path).absolutePath()) && ini.save();
-        if (!ok && ini.errorString().isEmpty() && error)
-            *error = QStringLiteral("%1: the folder cannot be created").arg(QDir::toNativeSeparators(path));
+    if (ini.load() == IniFile::LoadResult::Failed) {
+        if (problem)
+            *problem = ini.problem();
+        return false;
     }
-    if (!ok && error && !ini.errorString().isEmpty())
-        *error = ini.errorString();
-    return ok;
+    change(ini);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (problem) {
+            *problem = FileProblem{};
+            problem->path = folder;
+            problem->cause = FileCause::NoFolder;
+        }
+        return false;
+    }
+    if (!ini.save()) {
+        if (problem)
+            *problem = ini.problem();
+        return false;
+    }
+    return true;
 }
 
 IniFile loaded(const QString& path)
@@ -54,9 +65,9 @@ QString UserPreferences::language() const
     return loaded(path_).readString(kGeneral, QStringLiteral("language"));
 }
 
-bool UserPreferences::setLanguage(const QString& language, QString* error) const
+bool UserPreferences::setLanguage(const QString& language, FileProblem* problem) const
 {
-    return update(path_, [&](IniFile& ini) { ini.writeString(kGeneral, QStringLiteral("language"), language); }, error);
+    return update(path_, [&](IniFile& ini) { ini.writeString(kGeneral, QStringLiteral("language"), language); }, problem);
 }
 
 QByteArray UserPreferences::windowGeometry() const
@@ -64,10 +75,10 @@ QByteArray UserPreferences::windowGeometry() const
     return QByteArray::fromBase64(loaded(path_).readString(kGeneral, QStringLiteral("geometry")).toLatin1());
 }
 
-bool UserPreferences::setWindowGeometry(const QByteArray& geometry, QString* error) const
+bool UserPreferences::setWindowGeometry(const QByteArray& geometry, FileProblem* problem) const
 {
     const QString text = QString::fromLatin1(geometry.toBase64());
-    return update(path_, [&](IniFile& ini) { ini.writeString(kGeneral, QStringLiteral("geometry"), text); }, error);
+    return update(path_, [&](IniFile& ini) { ini.writeString(kGeneral, QStringLiteral("geometry"), text); }, problem);
 }
 
 QString UserPreferences::lastFolder(const QString& dialog) const
@@ -75,9 +86,9 @@ QString UserPreferences::lastFolder(const QString& dialog) const
     return loaded(path_).readString(kFolders, dialog);
 }
 
-bool UserPreferences::setLastFolder(const QString& dialog, const QString& folder, QString* error) const
+bool UserPreferences::setLastFolder(const QString& dialog, const QString& folder, FileProblem* problem) const
 {
-    return update(path_, [&](IniFile& ini) { ini.writeString(kFolders, dialog, folder); }, error);
+    return update(path_, [&](IniFile& ini) { ini.writeString(kFolders, dialog, folder); }, problem);
 }
 
 QStringList UserPreferences::recentFiles() const
@@ -92,27 +103,27 @@ QStringList UserPreferences::recentFiles() const
     return files;
 }
 
-bool UserPreferences::addRecentFile(const QString& file, QString* error) const
+bool UserPreferences::addRecentFile(const QString& file, FileProblem* problem) const
 {
     QStringList files = recentFiles();
     files.removeAll(file);
     files.prepend(file);
-    return setRecentFiles(files, error);
+    return setRecentFiles(files, problem);
 }
 
-bool UserPreferences::removeRecentFile(const QString& file, QString* error) const
+bool UserPreferences::removeRecentFile(const QString& file, FileProblem* problem) const
 {
     QStringList files = recentFiles();
     if (files.removeAll(file) == 0)
         return true;
-    return setRecentFiles(files, error);
+    return setRecentFiles(files, problem);
 }
 
-bool UserPreferences::setRecentFiles(const QStringList& files, QString* error) const
+bool UserPreferences::setRecentFiles(const QStringList& files, FileProblem* problem) const
 {
     return update(path_, [&](IniFile& ini) {
         ini.eraseSection(kRecent);
         for (int i = 0; i < std::min<int>(files.size(), kMaxRecentFiles); ++i)
             ini.writeString(kRecent, recentKey(i), files[i]);
-    }, error);
+    }, problem);
 }

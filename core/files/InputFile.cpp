@@ -2,6 +2,7 @@
 
 #include "core/files/NativePath.h"
 
+#include <QTimeZone>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -103,4 +104,14 @@ bool isRegularFile(const QString& path)
     const QByteArray name = nativePath(path);
     struct stat info {};
     return !name.isEmpty() && ::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<QDateTime> fileModificationTime(const QString& path)
+{
+    const QByteArray name = nativePath(path);
+    struct stat info {};
+    if (name.isEmpty() || ::stat(name.constData(), &info) != 0)
+        return std::nullopt;
+    const qint64 ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
 }

@@ -5,6 +5,7 @@
 #include "core/files/FileProblem.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -14,3 +15,7 @@ std::optional<QByteArray> readInputFile(const QString& path, qint64 maxBytes, Fi
 
 // Whether `path` names a regular file (links followed); nothing is opened.
 bool isRegularFile(const QString& path);
+
+// When the file at `path` was last changed (links followed), in UTC; nothing when it cannot be
+// asked. The name reaches the system byte for byte, as for reading.
+std::optional<QDateTime> fileModificationTime(const QString& path);

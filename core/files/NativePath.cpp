@@ -75,3 +75,11 @@ QByteArray nativePath(const QString& path)
     }
     return bytes;
 }
+
+QStringList argumentsFromNative(int argc, const char* const* argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << pathFromNative(argv[i]);
+    return arguments;
+}

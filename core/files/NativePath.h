@@ -6,9 +6,14 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 // Bytes from argv or the system into a QString that keeps every byte.
 QString pathFromNative(QByteArrayView bytes);
 
 // The bytes to give the system for `path`: UTF-8, with the kept stray bytes back in place.
 QByteArray nativePath(const QString& path);
+
+// argv[1..argc) as the programs take their arguments: each one kept byte for byte, so a file
+// name given on the command line names that very file.
+QStringList argumentsFromNative(int argc, const char* const* argv);

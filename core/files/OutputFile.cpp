@@ -6,9 +6,12 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,18 +34,70 @@ QByteArray folderOf(const QByteArray& path)
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-QByteArray nameOf(const QByteArray& path)
+// Temporary files get a short name of their own, so a target of any length the file system takes
+// can be written, and a file left by a killed program is known again as one of ours.
+constexpr char kTemporaryPrefix[] = ".dorvat-tmp.";
+constexpr int kTemporaryRandom = 6;
+
+bool isTemporaryName(const char* name)
 {
-    return path.mid(path.lastIndexOf('/') + 1);
+    const std::size_t prefix = sizeof(kTemporaryPrefix) - 1;
+    return std::strncmp(name, kTemporaryPrefix, prefix) == 0 && std::strlen(name) == prefix + kTemporaryRandom;
 }
 
-QByteArray hiddenNameBeside(const QByteArray& path)
+QByteArray temporaryNameIn(const QByteArray& folder)
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray suffix(6, '\0');
+    QByteArray suffix(kTemporaryRandom, '\0');
     for (char& c : suffix)
         c = kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
-    return folderOf(path) + "/." + nameOf(path) + '.' + suffix;
+    return folder + '/' + kTemporaryPrefix + suffix;
+}
+
+// A temporary file is locked for as long as a program writes it; one nobody holds was left by a
+// program that was killed (the lock goes with the process). Only the user's own are removed.
+void removeLeftovers(const QByteArray& folder)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0
+            && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// A second descriptor of the temporary file, keeping its lock until it goes.
+struct LockHolder
+{
+    int fd;
+    ~LockHolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Holds the temporary file while it is written, so no other run takes it for a leftover.
+bool lockTemporary(int fd)
+{
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
 }
 
 // Unnamed files can be linked in through /proc only where it is mounted.
@@ -171,22 +226,36 @@ bool OutputFile::resolveDestination()
 bool OutputFile::createTemporary()
 {
     const QByteArray folder = folderOf(destination_);
+    removeLeftovers(folder);
 #ifdef O_TMPFILE
-    if (canLinkUnnamed()) {
+    if (canLinkUnnamed() && !(fault_ && fault_->namedTemporary)) {
         fd_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (fd_ >= 0)
-            return true;
+            return lockTemporary(fd_) || fail(errno, target_);
         // Only a file system without unnamed files falls back to a named one.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return fail(errno, target_);
     }
 #endif
-    QByteArray name = folder + "/." + nameOf(destination_) + ".XXXXXX";
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0)
-        return fail(errno, target_);
-    temporary_ = name;
-    return true;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        QByteArray name = folder + '/' + kTemporaryPrefix + QByteArray(kTemporaryRandom, 'X');
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            return fail(errno, target_);
+        temporary_ = name;
+        if (!lockTemporary(fd_))
+            return fail(errno, target_);
+        // Another run may have taken the new file for a leftover before it was locked.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd_, &held) == 0 && ::lstat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino)
+            return true;
+        ::close(fd_);
+        fd_ = -1;
+        temporary_.clear();
+    }
+    return fail(EEXIST, target_);
 }
 
 bool OutputFile::write(QByteArrayView bytes)
@@ -194,7 +263,8 @@ bool OutputFile::write(QByteArrayView bytes)
     if (fd_ < 0 || problem_.failed())
         return false;
     qint64 allowed = bytes.size();
-    const bool faultHere = fault_ && fault_->stage == Fault::Stage::AtByte && written_ + allowed > fault_->byte;
+    const bool faultHere = fault_ && fault_->error != 0 && fault_->stage == Fault::Stage::AtByte
+                           && written_ + allowed > fault_->byte;
     if (faultHere)
         allowed = std::max<qint64>(0, fault_->byte - written_);
     qint64 done = 0;
@@ -227,7 +297,7 @@ bool OutputFile::link()
         return true;
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QByteArray name = hiddenNameBeside(destination_);
+        const QByteArray name = temporaryNameIn(folderOf(destination_));
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             temporary_ = name;
             return true;
@@ -251,7 +321,7 @@ bool OutputFile::commit(const std::function<bool()>& cancelled)
         discard();
         return false;
     };
-    if (fault_ && fault_->stage == Fault::Stage::Flush)
+    if (fault_ && fault_->error != 0 && fault_->stage == Fault::Stage::Flush)
         return failCommit(fault_->error);
     // Some file systems cannot sync (EINVAL); the close below still reports lost writes.
     if (::fsync(fd_) != 0 && errno != EINVAL)
@@ -259,6 +329,9 @@ bool OutputFile::commit(const std::function<bool()>& cancelled)
     ::fchmod(fd_, destinationExists_ ? destinationMode_ : kNewFileMode);
     if (!link())
         return failCommit(problem_.systemError);
+    // The lock stays on a second descriptor until the rename, so no other run takes the named
+    // file for a leftover meanwhile.
+    const LockHolder lock{::dup(fd_)};
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR)
@@ -268,7 +341,7 @@ bool OutputFile::commit(const std::function<bool()>& cancelled)
         discard();
         return false;
     }
-    if (fault_ && fault_->stage == Fault::Stage::Commit)
+    if (fault_ && fault_->error != 0 && fault_->stage == Fault::Stage::Commit)
         return failCommit(fault_->error);
     if (::rename(temporary_.constData(), destination_.constData()) != 0)
         return failCommit(errno);

@@ -1,8 +1,9 @@
 #pragma once
 // The one way the program writes a file. The bytes go to a fresh file in the target's folder
-// (unnamed where the file system allows, so a killed program leaves nothing behind); every write,
-// the flush to the disk and the final rename are checked, and only a complete file replaces the
-// target. On any failure the temporary file goes, an existing target stays as it was, and
+// (unnamed where the file system allows, so a killed program leaves nothing behind; elsewhere a
+// short hidden name of the program's own, which the next write to that folder removes if a killed
+// program left it); every write, the flush to the disk and the final rename are checked, and only
+// a complete file replaces the target. On any failure the temporary file goes, an existing target stays as it was, and
 // problem() names the file and the cause.
 //
 // The target must be a regular file or a new name. A device, named pipe, socket or folder is
@@ -55,7 +56,9 @@ public:
         enum class Stage { AtByte, Flush, Commit };
         Stage stage = Stage::AtByte;
         qint64 byte = 0; // AtByte: the first byte that cannot be written
-        int error = 0;
+        int error = 0;   // 0: no write fails
+        // As on a file system without unnamed files: the temporary file is named from the start.
+        bool namedTemporary = false;
     };
     class ScopedFault
     {

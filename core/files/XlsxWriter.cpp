@@ -5,6 +5,7 @@
 #include "core/text/ClockSeconds.h"
 
 #include <QDir>
+#include <QIODevice>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -205,6 +206,29 @@ XlsxWriter::Result XlsxWriter::write(const QString& target, const WorkbookTexts&
 XlsxWriter::Result XlsxWriter::writeTo(OutputFile& out, const WorkbookTexts& texts,
                                        const measure::SessionRecords& records, const Callbacks& callbacks)
 {
+    return buildAndCopy([&out](QByteArrayView bytes) { return out.write(bytes); }, [&out] { return out.problem(); },
+                        texts, records, callbacks);
+}
+
+XlsxWriter::Result XlsxWriter::writeTo(QIODevice& stream, const QString& name, const WorkbookTexts& texts,
+                                       const measure::SessionRecords& records, const Callbacks& callbacks)
+{
+    const auto put = [&stream](QByteArrayView bytes) { return stream.write(bytes.data(), bytes.size()) == bytes.size(); };
+    const auto problem = [&stream, &name] {
+        FileProblem p;
+        p.path = name;
+        p.cause = FileCause::Other;
+        p.detail = stream.errorString();
+        return p;
+    };
+    return buildAndCopy(put, problem, texts, records, callbacks);
+}
+
+XlsxWriter::Result XlsxWriter::buildAndCopy(const std::function<bool(QByteArrayView)>& put,
+                                            const std::function<FileProblem()>& putProblem,
+                                            const WorkbookTexts& texts, const measure::SessionRecords& records,
+                                            const Callbacks& callbacks)
+{
     error_.clear();
     problem_ = {};
     const QString folder = QDir::tempPath();
@@ -231,8 +255,8 @@ XlsxWriter::Result XlsxWriter::writeTo(OutputFile& out, const WorkbookTexts& tex
             return failed(fileProblemFromErrno(folder, errno));
         if (n == 0)
             break;
-        if (!out.write(QByteArrayView(piece.constData(), n)))
-            return failed(out.problem());
+        if (!put(QByteArrayView(piece.constData(), n)))
+            return failed(putProblem());
         offset += n;
     }
     return Result::Written;

@@ -8,11 +8,13 @@
 #include "core/files/WorkbookTexts.h"
 #include "core/measure/SessionRecords.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstddef>
 #include <functional>
 
 class OutputFile;
+class QIODevice;
 
 class XlsxWriter
 {
@@ -43,6 +45,10 @@ public:
     // The same into an open OutputFile, which the caller commits (or drops).
     Result writeTo(OutputFile& out, const WorkbookTexts& texts, const measure::SessionRecords& records,
                    const Callbacks& callbacks = {});
+    // The same onto an open stream (standard output, say), which the caller flushes; failures
+    // call it `name`. Nothing is made in any folder on the way.
+    Result writeTo(QIODevice& stream, const QString& name, const WorkbookTexts& texts,
+                   const measure::SessionRecords& records, const Callbacks& callbacks = {});
 
     // Why the last write failed: "cannot write NAME: cause" in English, and the cause.
     QString errorString() const { return error_; }
@@ -52,6 +58,10 @@ public:
     static double serialDate(std::int64_t clockSeconds);
 
 private:
+    // Builds the workbook and hands its bytes to `put` in pieces; `putProblem` says why put failed.
+    Result buildAndCopy(const std::function<bool(QByteArrayView)>& put, const std::function<FileProblem()>& putProblem,
+                        const WorkbookTexts& texts, const measure::SessionRecords& records,
+                        const Callbacks& callbacks);
     Result build(const QString& path, const WorkbookTexts& texts, const measure::SessionRecords& records,
                  const Callbacks& callbacks);
     Result failed(FileProblem problem);

@@ -1,11 +1,11 @@
 #include "core/text/UserFiles.h"
 
+#include "core/files/InputFile.h"
+#include "core/files/OutputFile.h"
 #include "core/text/IniFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -13,19 +13,11 @@ namespace {
 // Copies a regular file of settings size; false leaves no file behind.
 bool copySettings(const QString& from, const QString& to)
 {
-    const QFileInfo source(from);
-    if (!source.isFile() || source.size() > IniFile::kMaxFileSize)
+    const std::optional<QByteArray> bytes = readInputFile(from, IniFile::kMaxFileSize);
+    if (!bytes || !QDir().mkpath(QFileInfo(to).absolutePath()))
         return false;
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.read(IniFile::kMaxFileSize + 1);
-    if (bytes.size() > IniFile::kMaxFileSize || in.error() != QFile::NoError)
-        return false;
-    if (!QDir().mkpath(QFileInfo(to).absolutePath()))
-        return false;
-    QSaveFile out(to);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    OutputFile out(to);
+    return out.open() && out.write(*bytes) && out.commit();
 }
 
 } // namespace

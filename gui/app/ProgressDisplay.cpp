@@ -10,7 +10,13 @@ void ProgressDisplay::show(qint64 min, qint64 max, qint64 position, const QStrin
 {
     position -= min;
     max -= min;
-    status_->setText(text);
+    if (status_->text() != text) {
+        status_->setText(text);
+        // The line is narrow: a text it cuts off (a message naming a file and why) shows whole
+        // under the pointer. Measured only when the text changes, not at every step of a read.
+        const bool cut = status_->fontMetrics().horizontalAdvance(text) > status_->contentsRect().width();
+        status_->setToolTip(cut ? text : QString());
+    }
     if (max == 0)
         return;
     if (max == 100 && position == 0 && text.isEmpty()) {

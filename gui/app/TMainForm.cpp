@@ -328,29 +328,32 @@ void TMainForm::switchLanguage(bool english)
 void TMainForm::rememberLanguage(bool english)
 {
     (english ? english_ : russian_)->setChecked(true);
-    QString error;
+    FileProblem problem;
     reportPreferencesProblem(
-        preferences_.setLanguage(QLatin1String(english ? language::kEnglish : language::kRussian), &error), error);
+        preferences_.setLanguage(QLatin1String(english ? language::kEnglish : language::kRussian), &problem), problem);
 }
 
 void TMainForm::addRecentFile(const QString& path)
 {
-    QString error;
-    reportPreferencesProblem(preferences_.addRecentFile(QFileInfo(path).absoluteFilePath(), &error), error);
+    FileProblem problem;
+    reportPreferencesProblem(preferences_.addRecentFile(QFileInfo(path).absoluteFilePath(), &problem), problem);
     fillRecentFilesMenu();
 }
 
 void TMainForm::removeRecentFile(const QString& path)
 {
-    QString error;
-    reportPreferencesProblem(preferences_.removeRecentFile(path, &error), error);
+    FileProblem problem;
+    reportPreferencesProblem(preferences_.removeRecentFile(path, &problem), problem);
     fillRecentFilesMenu();
 }
 
-void TMainForm::reportPreferencesProblem(bool written, const QString& error)
+void TMainForm::reportPreferencesProblem(bool written, const FileProblem& problem)
 {
+    // The file's name alone: the status line has room for the cause after it, not for a path.
     if (!written)
-        showProgress(0, 0, 0, dict_.settings_write_failed.arg(error));
+        showProgress(0, 0, 0,
+                     dict_.settings_write_failed.arg(QFileInfo(problem.path).fileName() + QStringLiteral(": ")
+                                                     + fileCauseText(problem, dict_)));
 }
 
 bool TMainForm::factoryMarkerPresent()

@@ -125,7 +125,7 @@ private:
     void switchLanguage(bool english);
     void fillRecentFilesMenu();
     void updateTitle();
-    void reportPreferencesProblem(bool written, const QString& error);
+    void reportPreferencesProblem(bool written, const FileProblem& problem);
 
     std::unique_ptr<Ui::TMainForm> ui_;
     AppSettings settings_;

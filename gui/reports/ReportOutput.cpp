@@ -47,6 +47,24 @@ bool paintPages(const ReportDocument& document, QPagedPaintDevice& device, int f
     return painter.end();
 }
 
+// Every page into a PDF on `stream`; `cancelled` tells a stop by `progress` from a failure.
+bool paintPdf(const ReportDocument& document, QIODevice& stream, const std::function<bool(int, int)>& progress,
+              bool* cancelled)
+{
+    *cancelled = false;
+    QPdfWriter writer(&stream);
+    writer.setResolution(kPdfResolution);
+    writer.setPageLayout(a4Layout());
+    writer.setCreator(QStringLiteral("Dorvat"));
+    writer.setTitle(document.content().docName);
+    const auto watch = [&](int done, int total) {
+        *cancelled = progress && !progress(done, total);
+        return !*cancelled;
+    };
+    const int last = std::max(0, document.pageCount() - 1);
+    return paintPages(document, writer, 0, last, watch);
+}
+
 } // namespace
 
 void mapPageUnits(QPainter& painter, const QPagedPaintDevice& device)
@@ -58,6 +76,12 @@ void mapPageUnits(QPainter& painter, const QPagedPaintDevice& device)
     const double scale = dpi / 254.0;
     painter.translate(-paint.left(), -paint.top());
     painter.scale(scale, scale);
+}
+
+bool writeReportPdf(const ReportDocument& document, QIODevice& stream, const std::function<bool(int, int)>& progress)
+{
+    bool cancelled = false;
+    return paintPdf(document, stream, progress, &cancelled) && !cancelled;
 }
 
 bool writeReportPdf(const ReportDocument& document, const QString& path, QString* error,
@@ -73,21 +97,8 @@ bool writeReportPdf(const ReportDocument& document, const QString& path, QString
     };
     if (!file.open())
         return report(file.problem());
-    const int last = std::max(0, document.pageCount() - 1);
     bool cancelled = false;
-    bool painted = false;
-    {
-        QPdfWriter writer(&file.device());
-        writer.setResolution(kPdfResolution);
-        writer.setPageLayout(a4Layout());
-        writer.setCreator(QStringLiteral("Dorvat"));
-        writer.setTitle(document.content().docName);
-        const auto watch = [&](int done, int total) {
-            cancelled = progress && !progress(done, total);
-            return !cancelled;
-        };
-        painted = paintPages(document, writer, 0, last, watch);
-    }
+    const bool painted = paintPdf(document, file.device(), progress, &cancelled);
     if (cancelled) {
         report({});
         return false;
@@ -99,7 +110,7 @@ bool writeReportPdf(const ReportDocument& document, const QString& path, QString
         drawing.detail = QStringLiteral("the pages could not be drawn");
         return report(drawing);
     }
-    const int total = last + 1;
+    const int total = std::max(1, document.pageCount());
     if (!file.commit([&] { return progress && !progress(total, total); })) {
         if (file.wasCancelled())
             return report({});

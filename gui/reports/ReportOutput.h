@@ -4,6 +4,7 @@
 #include <functional>
 
 struct FileProblem;
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -21,6 +22,11 @@ void mapPageUnits(QPainter& painter, const QPagedPaintDevice& device);
 // `problem` gives the cause for the window's text.
 bool writeReportPdf(const ReportDocument& document, const QString& path, QString* error = nullptr,
                     const std::function<bool(int done, int total)>& progress = {}, FileProblem* problem = nullptr);
+
+// The same onto an open stream (standard output, say), which the caller flushes: nothing is made in
+// any folder. False when stopped or when the pages could not be drawn or written.
+bool writeReportPdf(const ReportDocument& document, QIODevice& stream,
+                    const std::function<bool(int done, int total)>& progress = {});
 
 // Pages `from`..`to` (from 0, inclusive) on a printer already set up.
 bool printReport(const ReportDocument& document, QPrinter& printer, int from, int to,

@@ -112,6 +112,46 @@ TEST(CliFileEdges, SpecialFilesAsInputsAreRefusedAtOnce)
     }
 }
 
+TEST(CliFileEdges, ArchiveImportAndTheDemoStateRefuseWhatIsNoRegularFile)
+{
+    const CliRunner cli;
+    std::vector<SpecialFile> specials = makeSpecialFiles(cli.runtimeDir.path(), QStringLiteral("in"));
+    // A device that never ends: read as a file it would fill the memory.
+    specials.push_back({"device", QStringLiteral("/dev/zero")});
+    for (std::size_t i = 0; i < specials.size(); ++i) {
+        const SpecialFile& special = specials[i];
+        SCOPED_TRACE(special.kind + std::string(" ") + special.path.toStdString());
+        const CliResult import = cli.run({"archive", "import", special.path});
+        EXPECT_EQ(import.exitCode, 1) << import.err.toStdString();
+        EXPECT_TRUE(import.err.contains(", not a file")) << import.err.toStdString();
+        // The demo logger's state reached through a link, as a script might set it up.
+        const QString folder = cli.temp("state") + QString::number(i);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::link(special.path, folder + QStringLiteral("/T.state")));
+        const CliResult info = cli.run({"info", "--demo=T", "--demo-state", folder});
+        EXPECT_NE(info.exitCode, 0);
+        EXPECT_TRUE(info.err.contains(", not a file")) << info.err.toStdString();
+    }
+    const CliResult list = cli.run({"archive", "list", "--json"});
+    EXPECT_EQ(list.out.trimmed(), "[\n]") << list.out.toStdString();
+}
+
+TEST(CliFileEdges, OutputNamesUpToTheFileSystemsLimitAreWritten)
+{
+    const CliRunner cli;
+    for (const int length : {248, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = cli.runtimeDir.filePath(QString(length - 4, QLatin1Char('n')) + QStringLiteral(".dvt"));
+        const CliResult r = cli.run({"download", "--demo", "--no-archive", "-o", name});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_GT(QFileInfo(name).size(), 0);
+    }
+    const QString tooLong = cli.runtimeDir.filePath(QString(256, QLatin1Char('n')));
+    const CliResult r = cli.run({"download", "--demo", "--no-archive", "-o", tooLong});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("the name is too long")) << r.err.toStdString();
+}
+
 TEST(CliFileEdges, AnOversizedReportSettingsFileIsRefusedWithTheLimit)
 {
     const CliRunner cli;
@@ -136,13 +176,16 @@ TEST(CliFileEdges, FileNamesThatAreNotUtf8AreUsedByteForByte)
     QProcess shell;
     QProcessEnvironment env = cli.environment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), cli.runtimeDir.filePath(QStringLiteral("data")));
     shell.setProcessEnvironment(env);
     shell.setWorkingDirectory(cli.runtimeDir.path());
     const QString script = QStringLiteral(
-        "name=$(printf 'in\\377\\317\\360.dvt') && \"$0\" download --demo -o \"$name\" && \"$0\" dump \"$name\" >/dev/null");
+        "name=$(printf 'in\\377\\317\\360.dvt') && \"$0\" download --demo --no-archive -o \"$name\""
+        " && \"$0\" dump \"$name\" >/dev/null && \"$0\" archive import \"$name\"");
     shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(DORVAT_BINARY_DIR "/dorvat-cli")});
     ASSERT_TRUE(shell.waitForFinished(120000));
     EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(shell.readAllStandardOutput().contains("archived as entry 1"));
     struct stat info {};
     EXPECT_EQ(::stat((folder + "/in\xff\xcf\xf0.dvt").constData(), &info), 0) << "the name was changed";
     ::unlink((folder + "/in\xff\xcf\xf0.dvt").constData()); // Qt cannot name it to clean up

@@ -6,6 +6,7 @@
 #include "core/device/ConfigLayout.h"
 #include "core/files/DataFileLayout.h"
 #include "core/text/Cp1251.h"
+#include "core/text/Dictionary.h"
 
 #include <QDir>
 #include <QSet>
@@ -13,8 +14,10 @@
 #include <QTimeZone>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <latch>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -337,4 +340,28 @@ TEST(ArchiveLocationTest, AddressesAreReadOrRefused)
     const std::optional<ArchiveLocation> standard = ArchiveLocation::parse(QString());
     ASSERT_TRUE(standard);
     EXPECT_TRUE(standard->path.endsWith(QLatin1String("/archive.sqlite")));
+}
+
+TEST(ArchiveOnAFullDisk, TheWindowIsToldTheCauseAndANewArchiveLeavesNothing)
+{
+    QTemporaryDir disk;
+    const QByteArray mountPoint = QFile::encodeName(disk.path());
+    const QByteArray mount = "mount -t tmpfs -o size=64k dorvat-test " + mountPoint + " 2>/dev/null";
+    if (::geteuid() != 0 || std::system(mount.constData()) != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    ArchiveProblem problem;
+    const QString path = QDir(disk.path()).filePath(QStringLiteral("archive/archive.sqlite"));
+    const std::optional<ArchiveLocation> location = ArchiveLocation::parse(path, &problem);
+    ASSERT_TRUE(location);
+    const bool opened = ArchiveStore::open(*location, &problem) != nullptr;
+    const QStringList left = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(std::system(("umount " + mountPoint).constData()), 0);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(problem.cause, FileCause::NoSpace);
+    EXPECT_EQ(problem.detail, QStringLiteral("cannot write to the archive (%1): no space left on the disk").arg(path));
+    EXPECT_EQ(archiveProblemText(problem, Dictionary()),
+              QStringLiteral("Не удалось записать в архив %1: нет места на диске. Данные остаются в окне; сохраните их "
+                             "в файл.")
+                  .arg(path));
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }

@@ -166,6 +166,56 @@ TEST_F(OutputFileTest, FailureAtEveryStageKeepsTheOldFileAndLeavesNothing)
     EXPECT_EQ(namesIn(dir.path()), (QStringList{"new.csv", "out.csv"}));
 }
 
+TEST_F(OutputFileTest, NamesUpToTheFileSystemsLimitAreWrittenWithEitherKindOfTemporaryFile)
+{
+    for (const bool named : {false, true}) {
+        OutputFile::Fault fault;
+        fault.namedTemporary = named;
+        const OutputFile::ScopedFault scoped(fault);
+        for (const int length : {248, 255}) {
+            SCOPED_TRACE(std::to_string(length) + (named ? " named" : " unnamed"));
+            const QString path = at(QString(length, named ? QLatin1Char('n') : QLatin1Char('u')));
+            OutputFile file(path);
+            ASSERT_TRUE(file.open()) << file.errorString().toStdString();
+            // While it is written the temporary file's name does not grow with the target's.
+            for (const QString& name : namesIn(dir.path())) {
+                if (name.startsWith(QLatin1Char('.'))) {
+                    EXPECT_LE(name.size(), 20) << name.toStdString();
+                }
+            }
+            ASSERT_TRUE(file.write(fresh) && file.commit()) << file.errorString().toStdString();
+            EXPECT_EQ(contents(path), fresh);
+        }
+    }
+    EXPECT_EQ(namesIn(dir.path()).size(), 4) << namesIn(dir.path()).join(' ').toStdString();
+}
+
+TEST_F(OutputFileTest, AKilledWritersTemporaryFileGoesAtTheNextWriteToItsFolder)
+{
+    OutputFile::Fault fault;
+    fault.namedTemporary = true;
+    const OutputFile::ScopedFault scoped(fault);
+    // A writer that is still at work holds its temporary file; a killed one held it no longer.
+    OutputFile busy(at("busy.csv"));
+    ASSERT_TRUE(busy.open() && busy.write("part"));
+    const QStringList whileBusy = namesIn(dir.path());
+    ASSERT_EQ(whileBusy.size(), 1);
+    const QString left = at(QStringLiteral(".dorvat-tmp.Ab3dE9"));
+    put(left, "left by a killed run");
+    // Names that only look alike are the user's.
+    put(at(QStringLiteral(".dorvat-tmp.notes.txt")), "mine");
+    put(at(QStringLiteral(".dorvat-tmp.")), "mine");
+
+    OutputFile next(at("next.csv"));
+    ASSERT_TRUE(writeAll(next, fresh)) << next.errorString().toStdString();
+    EXPECT_FALSE(QFile::exists(left));
+    QStringList kept{".dorvat-tmp.", ".dorvat-tmp.notes.txt", whileBusy.front(), "next.csv"};
+    kept.sort();
+    EXPECT_EQ(namesIn(dir.path()), kept);
+    ASSERT_TRUE(busy.commit()) << busy.errorString().toStdString();
+    EXPECT_EQ(contents(at("busy.csv")), "part");
+}
+
 TEST_F(OutputFileTest, AMissingFolderIsNamed)
 {
     OutputFile file(at("no-such-folder/out.dvt"));

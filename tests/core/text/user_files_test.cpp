@@ -2,6 +2,7 @@
 // current folder.
 #include "core/config/UserPreferences.h"
 #include "core/text/UserFiles.h"
+#include "tests/support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,11 +127,18 @@ TEST_F(UserFolders, RecentFilesNewestFirstEachOnceAtMostEight)
 
 TEST_F(UserFolders, AnUnreadablePreferencesFileIsNotReplaced)
 {
-    // A folder where the file should be: the change fails, says why, and nothing is written.
+    // A folder or a named pipe where the file should be: the change fails, names the file and
+    // what it is, and nothing is written (nor does the pipe block the window).
     ASSERT_TRUE(QDir().mkpath(inConfig("dorvat.ini")));
     const UserPreferences prefs;
-    QString error;
-    EXPECT_FALSE(prefs.setLanguage("en", &error));
-    EXPECT_FALSE(error.isEmpty());
+    FileProblem problem;
+    EXPECT_FALSE(prefs.setLanguage("en", &problem));
+    EXPECT_EQ(problem.cause, FileCause::IsDirectory);
+    EXPECT_EQ(problem.path, inConfig("dorvat.ini"));
     EXPECT_TRUE(QFileInfo(inConfig("dorvat.ini")).isDir());
+    ASSERT_TRUE(QDir().rmdir(inConfig("dorvat.ini")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(inConfig("dorvat.ini")).constData(), 0644), 0);
+    EXPECT_FALSE(prefs.addRecentFile("/d/1.dvt", &problem));
+    EXPECT_EQ(problem.cause, FileCause::IsFifo);
+    EXPECT_EQ(fileTypeOf(inConfig("dorvat.ini")), unsigned(S_IFIFO));
 }

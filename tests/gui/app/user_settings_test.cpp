@@ -1,5 +1,6 @@
 // The program started twice with one private configuration folder: what the user chose in the
 // first run (language, a named profile, a data file, the window's size) is there in the second.
+#include "core/config/UserPreferences.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/TAboutForm.h"
 #include "gui/app/TMainForm.h"
@@ -16,12 +17,17 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,4 +119,27 @@ TEST(UserSettings, LanguageProfileRecentFileAndWindowSizeSurviveARestart)
     recent->actions()[0]->trigger();
     EXPECT_EQ(run.controller.sessions().size(), 1u);
     EXPECT_TRUE(run.window().windowTitle().startsWith(QStringLiteral("day one.dvt")));
+}
+
+TEST(UserSettings, APreferencesFileThatCannotBeWrittenIsNamedWithItsCauseOnTheStatusLine)
+{
+    CurrentDirectory cwd;
+    const QString preferences = UserPreferences().path();
+    QFile::remove(preferences);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(preferences).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(preferences).constData(), 0644), 0);
+    {
+        ProgramRun run;
+        run.aboutChild<QPushButton>("butt_continue")->click();
+        ASSERT_TRUE(run.window().isVisible());
+        auto* status = run.window().findChild<QLabel*>(QStringLiteral("status"));
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->text(),
+                  QStringLiteral("Настройки программы не сохранены: dorvat.ini: это именованный канал, а не файл"));
+        // The line is too narrow for all of it: the whole text shows under the pointer.
+        EXPECT_EQ(status->toolTip(), status->text());
+        if (qEnvironmentVariableIsSet("DORVAT_SCREENSHOTS"))
+            run.window().grab().save(QString::fromLocal8Bit(qgetenv("DORVAT_SCREENSHOTS")) + QStringLiteral("/prefs.png"));
+    }
+    QFile::remove(preferences);
 }

@@ -1,3 +1,5 @@
+#include "core/files/NativePath.h"
+#include "gui/app/AppSettings.h"
 #include "gui/monitor/DateTimeText.h"
 #include "tests/gui/files/FileTestLogger.h"
 #include "tests/gui/monitor/WindowRig.h"
@@ -6,6 +8,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -130,6 +135,33 @@ TEST(DataFileActions, FileSavedWhileRecordingShowsTheLastSessionsEnd)
     EXPECT_EQ(reader.sessCell(lastRow, 3), QString::number(bytes / recordBytes));
     // The finished session before it keeps the end its table gives.
     EXPECT_EQ(reader.sessCell(lastRow - 1, 2), source.sessCell(lastRow - 1, 2));
+}
+
+TEST(DataFileActions, AFileNamedOnTheCommandLineOpensWhateverTheBytesOfItsName)
+{
+    // A name in code page 1251 on a UTF-8 system, as `dorvat NAME` gets it.
+    QTemporaryDir files;
+    const QByteArray name = QFile::encodeName(files.path()) + "/\xcf\xf0\xe8\xe1\xee\xf0 bad\xff.dvt";
+    {
+        QFile golden(QStringLiteral(DORVAT_FIXTURES_DIR "/dvt/RHT.dvt"));
+        ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+        const QByteArray bytes = golden.readAll();
+        FILE* out = std::fopen(name.constData(), "wb");
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out), size_t(bytes.size()));
+        std::fclose(out);
+    }
+    const char* const argv[] = {"dorvat", name.constData()};
+    const std::optional<AppSettings> settings = AppSettings::fromArguments(argumentsFromNative(2, argv));
+    ASSERT_TRUE(settings.has_value());
+    WindowRig reader({}, false);
+    reader.tick();
+    EXPECT_TRUE(reader.controller.openDataFileAt(settings->dataFile));
+    EXPECT_GT(reader.sessTable()->rowCount(), 1);
+    EXPECT_TRUE(reader.messages.shown.isEmpty());
+    if (qEnvironmentVariableIsSet("DORVAT_SCREENSHOTS"))
+        reader.window.grab().save(QString::fromLocal8Bit(qgetenv("DORVAT_SCREENSHOTS")) + QStringLiteral("/bytes.png"));
+    ::unlink(name.constData()); // Qt cannot name it to clean up
 }
 
 TEST(DataFileActions, RefusedFileLeavesTheDataHeld)
