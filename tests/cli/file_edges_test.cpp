@@ -176,7 +176,6 @@ TEST(CliFileEdges, FileNamesThatAreNotUtf8AreUsedByteForByte)
     QProcess shell;
     QProcessEnvironment env = cli.environment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), cli.runtimeDir.filePath(QStringLiteral("data")));
     shell.setProcessEnvironment(env);
     shell.setWorkingDirectory(cli.runtimeDir.path());
     const QString script = QStringLiteral(
