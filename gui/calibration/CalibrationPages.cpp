@@ -21,6 +21,7 @@ CalibrationPages::CalibrationPages(AppController& app)
       user_(new UserAdjustmentPage(app.window(), *link_, *factory_, this))
 {
     TMainForm& window = app.window();
+    link_->adjustmentStateChanged = [this] { emit adjustmentStateChanged(); };
     QPointer<ConnectionMonitor> monitor(&app.monitor());
     clock_->dropConnection = [monitor] {
         if (monitor)
@@ -43,8 +44,8 @@ CalibrationPages::CalibrationPages(AppController& app)
             if (user)
                 user->rebuildUserTable();
         };
-        // A write that left the block unknown, or known again, shows in the warning labels.
-        connect(output_, &OutputParameters::outputParametersChanged, factory_, &FactoryPage::checkAdjustmentState);
+        // The factory grid shows the block written (its checksum too), or the unknown state.
+        connect(output_, &OutputParameters::outputParametersChanged, factory_, &FactoryPage::showHeldBlock);
     }
 }
 
