@@ -16,8 +16,6 @@ void linkPages(AppController& app, CalibrationPages& calibration, reports::Repor
         if (page)
             page->loggerChanged();
     };
-    // Nothing converts with a block that is not known to be the logger's.
-    QObject::connect(&calibration, &CalibrationPages::adjustmentStateChanged, &views, &DataViews::rebuildViews);
     if (OutputParameters* output = calibration.outputParameters())
         QObject::connect(output, &OutputParameters::outputParametersChanged, &views, &DataViews::setupModelViews);
 }

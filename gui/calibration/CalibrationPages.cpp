@@ -10,6 +10,7 @@
 #include "gui/config/SettingsPage.h"
 #include "gui/monitor/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
+#include "gui/views/DataViews.h"
 
 #include <QPointer>
 
@@ -22,6 +23,8 @@ CalibrationPages::CalibrationPages(AppController& app)
 {
     TMainForm& window = app.window();
     link_->adjustmentStateChanged = [this] { emit adjustmentStateChanged(); };
+    // Nothing converts with a block that is not known to be the logger's.
+    connect(this, &CalibrationPages::adjustmentStateChanged, &app.views(), &DataViews::rebuildViews);
     QPointer<ConnectionMonitor> monitor(&app.monitor());
     clock_->dropConnection = [monitor] {
         if (monitor)
