@@ -19,14 +19,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class NoWait : public PauseSeam
+class SweepPause : public PauseSeam
 {
 public:
     int pause(int) override { return 0; }
     void processEvents() override {}
 };
 
-class AnswerYes : public MessageSeam
+class SweepYes : public MessageSeam
 {
 public:
     void information(const QString&) override {}
@@ -35,7 +35,7 @@ public:
     bool confirm(const QString&) override { return true; }
 };
 
-struct Model
+struct SweptModel
 {
     const char* name;
     std::uint8_t typeCode;
@@ -44,17 +44,17 @@ struct Model
 };
 
 // Layouts A, B, C and D; 2Pt and PT for adjustment blocks of one and of two chunks.
-const Model kLayouts[] = {
+const SweptModel kLayouts[] = {
     {"T", 1, 0x00, 0x00}, {"T-A", 1, 0x08, 0x01}, {"RHT-A", 2, 0x68, 0x01}, {"T-D", 1, 0x08, 0x04},
 };
-const Model kAdjusted[] = {{"2Pt", 3, 0x00, 0x00}, {"PT", 6, 0x00, 0x00}};
+const SweptModel kAdjusted[] = {{"2Pt", 3, 0x00, 0x00}, {"PT", 6, 0x00, 0x00}};
 
 enum class Block { Config, SessionTable, Adjustment };
 
-// A recording logger with two sessions, identified by the program.
-struct Rig
+// A logger with a session, recording unless told otherwise, identified by the program.
+struct SweepRig
 {
-    explicit Rig(const Model& m)
+    explicit SweepRig(const SweptModel& m, bool recording = true)
     {
         VirtualLoggerSetup setup;
         setup.typeCode = m.typeCode;
@@ -62,7 +62,8 @@ struct Rig
         setup.extFlags = m.extFlags;
         logger = std::make_shared<VirtualLogger>(setup);
         logger->addSession(setup.clock - 20000, 50);
-        logger->setState(2);
+        if (recording)
+            logger->setState(2);
         backend.addLogger(logger);
         dorvat.setPauseSeam(pause);
         EXPECT_EQ(dorvat.openLink(), 0);
@@ -89,8 +90,8 @@ struct Rig
     std::shared_ptr<VirtualLogger> logger;
     QTemporaryDir lockDir;
     Dorvat dorvat{backend, lockDir.path()};
-    NoWait pause;
-    AnswerYes yes;
+    SweepPause pause;
+    SweepYes yes;
 };
 
 struct Operation
@@ -98,8 +99,11 @@ struct Operation
     const char* name;
     Block block;
     bool restarts; // a verified block is followed by setClock / restart
+    // Stopping a recording closes its session in the table: the erase starts from a stopped logger
+    // so that the table it finds is the one it replaces.
+    bool recording;
     // Runs the write on an identified logger; true when it reports success.
-    std::function<bool(Rig&)> run;
+    std::function<bool(SweepRig&)> run;
 };
 
 constexpr std::uint32_t kNewClock = 1705400000;
@@ -115,26 +119,26 @@ ConfigSettings newSettings()
 }
 
 const Operation kConfigOperations[] = {
-    {"configure", Block::Config, true,
-     [](Rig& rig) {
+    {"configure", Block::Config, true, true,
+     [](SweepRig& rig) {
          configsave::store(rig.dorvat, newSettings());
          return configsave::writeSequence(rig.dorvat, newSettings(), kNewClock) == configsave::WriteResult::Written;
      }},
-    {"clock correction", Block::Config, true,
-     [](Rig& rig) {
+    {"clock correction", Block::Config, true, true,
+     [](SweepRig& rig) {
          field::set(rig.dorvat.config, cfg::clockCorrection, std::uint8_t{12});
          return configsave::writeConfiguration(rig.dorvat) == configsave::WriteResult::Written;
      }},
-    {"erase", Block::SessionTable, false,
-     [](Rig& rig) { return rig.dorvat.eraseLogger(rig.yes, QStringLiteral("?")) == Dorvat::EraseResult::Erased; }},
-    {"set clock", Block::Config, false,
-     [](Rig& rig) {
+    {"erase", Block::SessionTable, false, false,
+     [](SweepRig& rig) { return rig.dorvat.eraseLogger(rig.yes, QStringLiteral("?")) == Dorvat::EraseResult::Erased; }},
+    {"set clock", Block::Config, false, true,
+     [](SweepRig& rig) {
          return rig.dorvat.setClock(kNewClock) == IoStatus::Ok && rig.dorvat.readClock() == IoStatus::Ok
                 && rig.dorvat.loggerClock == kNewClock;
      }},
 };
 
-const Operation kAdjustmentWrite = {"adjustment write", Block::Adjustment, false, [](Rig& rig) {
+const Operation kAdjustmentWrite = {"adjustment write", Block::Adjustment, false, true, [](SweepRig& rig) {
                                         const std::span<std::uint8_t> image = rig.dorvat.adjustmentImage();
                                         image[4] ^= 0x5A;
                                         image[image.size() - 3] ^= 0x33;
@@ -145,7 +149,7 @@ const Operation kAdjustmentWrite = {"adjustment write", Block::Adjustment, false
 const Fault kFaults[] = {Fault::IoError, Fault::Silent,   Fault::ShortAnswer, Fault::Garbled,
                          Fault::WrongLengths, Fault::Late, Fault::Unplug};
 
-bool restartSent(const Rig& rig, std::size_t from)
+bool restartSent(const SweepRig& rig, std::size_t from)
 {
     const auto& log = rig.logger->requests();
     for (std::size_t i = from; i < log.size(); ++i)
@@ -155,14 +159,14 @@ bool restartSent(const Rig& rig, std::size_t from)
 }
 
 // Returns the number of faulted runs.
-int sweep(const Model& model, const Operation& op)
+int sweep(const SweptModel& model, const Operation& op)
 {
     // The fault-free run: its requests, and the block before and after.
     Bytes before;
     Bytes after;
     std::vector<std::uint8_t> commands;
     {
-        Rig rig(model);
+        SweepRig rig(model, op.recording);
         before = rig.held(op.block);
         const std::size_t start = rig.logger->requests().size();
         EXPECT_TRUE(op.run(rig)) << model.name << " " << op.name;
@@ -172,15 +176,16 @@ int sweep(const Model& model, const Operation& op)
         EXPECT_TRUE(rig.sealed(op.block));
     }
     const bool clockOnly = std::string(op.name) == "set clock";
-    if (!clockOnly)
+    if (!clockOnly) {
         EXPECT_NE(before, after) << model.name << " " << op.name;
+    }
 
     int runs = 0;
     for (const Fault fault : kFaults) {
         for (std::uint64_t at = 0; at < commands.size(); ++at, ++runs) {
             SCOPED_TRACE(testing::Message() << model.name << ", " << op.name << ", fault "
                                             << static_cast<int>(fault) << " at request " << at + 1);
-            Rig rig(model);
+            SweepRig rig(model, op.recording);
             const std::size_t logStart = rig.logger->requests().size();
             rig.logger->scheduleFault(fault, at, 1);
             const bool reported = op.run(rig);
@@ -193,23 +198,27 @@ int sweep(const Model& model, const Operation& op)
                 EXPECT_TRUE(held == before || held == after);
                 EXPECT_TRUE(sealed);
             }
-            if (reported)
+            if (reported) {
                 EXPECT_EQ(held, after) << "success is reported only for the new block";
+            }
             const std::uint8_t command = commands[at];
             const bool written = command == Dorvat::CmdWriteConfigChunk || command == Dorvat::CmdWriteSessionTableChunk
                                  || command == Dorvat::CmdWriteAdjustmentChunk || command == Dorvat::CmdSetClock;
-            if (written && fault != Fault::Unplug)
+            if (written && fault != Fault::Unplug) {
                 EXPECT_TRUE(reported) << "a chunk or clock whose answer was lost or wrong is sent again";
-            if (op.restarts && held != after)
+            }
+            if (op.restarts && held != after) {
                 EXPECT_FALSE(restartSent(rig, logStart)) << "nothing follows a block not written";
-            if (clockOnly && reported)
+            }
+            if (clockOnly && reported) {
                 EXPECT_EQ(rig.logger->clock(), kNewClock);
+            }
 
             if (op.block == Block::Config && fault == Fault::Unplug) {
                 // Plugged in again: the identification finds what the logger holds.
                 rig.logger->plug();
-                ASSERT_EQ(rig.dorvat.openLink(), 0);
-                ASSERT_EQ(rig.dorvat.identificationSequence(), IoStatus::Ok);
+                EXPECT_EQ(rig.dorvat.openLink(), 0);
+                EXPECT_EQ(rig.dorvat.identificationSequence(), IoStatus::Ok);
                 EXPECT_EQ(rig.dorvat.configSealBroken, !sealed);
             }
         }
@@ -222,10 +231,10 @@ int sweep(const Model& model, const Operation& op)
 TEST(WriteFaultSweep, EveryWriteEndsWithTheOldOrTheNewBlock)
 {
     int runs = 0;
-    for (const Model& model : kLayouts)
+    for (const SweptModel& model : kLayouts)
         for (const Operation& op : kConfigOperations)
             runs += sweep(model, op);
-    for (const Model& model : kAdjusted)
+    for (const SweptModel& model : kAdjusted)
         runs += sweep(model, kAdjustmentWrite);
     RecordProperty("faulted_runs", runs);
     std::printf("faulted runs: %d\n", runs);
