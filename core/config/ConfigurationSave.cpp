@@ -38,8 +38,6 @@ WriteResult writeSequence(Dorvat& dorvat, const ConfigSettings& settings, std::u
     dorvat.pauseSeam().pause(Dorvat::kStateOffPauseMs);
     if (dorvat.clearSessionTable() != IoStatus::Ok)
         return WriteResult::Incomplete;
-    if (dorvat.readSessionTable() != IoStatus::Ok)
-        return WriteResult::Failed;
     if (tableEmptied)
         tableEmptied();
 

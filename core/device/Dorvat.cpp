@@ -506,6 +506,12 @@ IoStatus Dorvat::readSessionTable()
         status = IoStatus::Unexpected;
     if (status != IoStatus::Ok)
         return status;
+    takeSessionTable(image);
+    return status;
+}
+
+void Dorvat::takeSessionTable(const sessiontable::Image& image)
+{
     sessionTableImage = image;
     sessionCount = field::get(sessionTableImage, sessiontable::sessionCount);
     for (std::size_t i = 0; i < sessionInfo.size(); ++i) {
@@ -514,7 +520,6 @@ IoStatus Dorvat::readSessionTable()
         sessionInfo[i].startAddress = entry.startAddress;
         sessionInfo[i].endAddress = entry.endAddress;
     }
-    return status;
 }
 
 IoStatus Dorvat::clearSessionTable()
@@ -524,6 +529,9 @@ IoStatus Dorvat::clearSessionTable()
     const IoStatus status = writeVerifiedBlock(CmdWriteSessionTableChunk, CmdReadSessionTableChunk,
                                                image.size(), image.data());
     tableWriting = false;
+    // Read back and compared: this is the table the logger holds now.
+    if (status == IoStatus::Ok)
+        takeSessionTable(image);
     return status;
 }
 
@@ -630,8 +638,6 @@ Dorvat::EraseResult Dorvat::eraseLogger(MessageSeam& messages, const QString& qu
     }
     if (status == IoStatus::Ok)
         status = clearSessionTable();
-    if (status == IoStatus::Ok)
-        status = readSessionTable();
     if (status == IoStatus::Ok)
         status = identificationSequence();
     return status == IoStatus::Ok ? EraseResult::Erased : EraseResult::Failed;

@@ -146,7 +146,7 @@ public:
 
     // --- session table and data memory ---
     IoStatus readSessionTable();
-    // Written and read back (see writeVerifiedBlock).
+    // Written and read back (see writeVerifiedBlock); once verified it is the table held.
     IoStatus clearSessionTable();
     // sessionCount as far as the table can back it (at most 21).
     std::size_t effectiveSessionCount() const;
@@ -164,7 +164,7 @@ public:
     // one); stops at the first exchange that fails and then puts back everything it had changed.
     IoStatus identificationSequence();
     // Asks `question` through `messages`; on Yes switches a recording logger off, empties the
-    // session table, reads it back and identifies the logger again.
+    // session table (read back as part of the write) and identifies the logger again.
     EraseResult eraseLogger(MessageSeam& messages, const QString& question);
 
     // --- data ---
@@ -215,6 +215,7 @@ public:
 
 private:
     std::size_t boundedValueCount() const;
+    void takeSessionTable(const sessiontable::Image& image);
     struct BlockAnswer;
     BlockAnswer readAdjustmentOnce(std::span<std::uint8_t> into);
     IoStatus exchangeOnce(HidDevice& device, std::uint8_t commandCode);

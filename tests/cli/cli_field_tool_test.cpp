@@ -371,9 +371,9 @@ TEST(CliHelp, PerCommandPagesAndTheManPage)
 TEST(CliConfigure, ALostAnswerIsSentAgainAndALostLinkLeavesADamagedBlockInfoReports)
 {
     // Requests of `configure --demo=T`: identification 1..9, logger off 10, session table emptied
-    // 11..15 and read back 16..20, read 21..25, configuration chunks 26 and 27.
+    // 11..15 and read back 16..20, configuration chunks 21 and 22, read back 23 and 24.
     const CliRunner cli;
-    for (const char* fault : {"silent@21", "silent@26", "garbled@27", "late@27"}) {
+    for (const char* fault : {"silent@21", "silent@22", "garbled@22", "late@22", "short@23", "silent@16"}) {
         SCOPED_TRACE(fault);
         const QString state = pathIn(cli, fault);
         const CliResult r = cli.run({"configure", "--demo=T", "--demo-state", state, QStringLiteral("--demo-fault=") + fault,
@@ -385,7 +385,7 @@ TEST(CliConfigure, ALostAnswerIsSentAgainAndALostLinkLeavesADamagedBlockInfoRepo
     }
 
     const QString state = pathIn(cli, "unplugged");
-    const CliResult r = cli.run({"configure", "--demo=T", "--demo-state", state, "--demo-fault=unplug@27",
+    const CliResult r = cli.run({"configure", "--demo=T", "--demo-state", state, "--demo-fault=unplug@22",
                                  "--period", "0:00:20", "--name", "Swept", "--yes"});
     EXPECT_EQ(r.exitCode, 6);
     EXPECT_TRUE(r.err.contains("the logger's configuration is incomplete")) << r.err.toStdString();
