@@ -233,8 +233,6 @@ IoStatus Dorvat::writeBlock(std::uint8_t writeCommand, std::size_t length, const
             report[kBlockCount] = static_cast<std::uint8_t>(count);
             std::memcpy(report.data() + kBlockWriteData, source + offset, count);
             status = exchange(writeCommand);
-            if (!link.isOpen())
-                break;
         }
         if (status != IoStatus::Ok)
             return status;
