@@ -89,6 +89,11 @@ void OnlineMode::sampleIfDue()
 void OnlineMode::takeOnlineSample()
 {
     lastSampled_ = dorvat_.loggerClock;
+    if (dorvat_.adjustmentUnknown) {
+        // A reading would be converted with coefficients that may not be the logger's.
+        window_.showProgress(0, 0, 0, window_.dictionary().adj_must_reread);
+        return;
+    }
     if (dorvat_.alarmVariantT || dorvat_.alarmVariant2Pt || dorvat_.alarmVariantRHT) {
         if (dorvat_.rereadConfig() != IoStatus::Ok) {
             dorvat_.connected = false;
