@@ -41,8 +41,14 @@ int configureOne(const CliOptions& options, LoggerConnection& connection, const 
     if (!result.ok())
         return refuse(ExitFailure, result.failure->text());
 
-    if (!configsave::writeSequence(dorvat, result.settings, clockseconds::now()))
+    switch (configsave::writeSequence(dorvat, result.settings, clockseconds::now())) {
+    case configsave::WriteResult::Written:
+        break;
+    case configsave::WriteResult::Failed:
         return refuse(ExitNoAnswer, dict.write_failed);
+    case configsave::WriteResult::Incomplete:
+        return refuse(ExitNoAnswer, dict.config_incomplete);
+    }
     // The restarted logger is found and identified again, as the window's monitor does.
     if (const int code = connection.connect(device.path); code != ExitOk)
         return code;

@@ -1,3 +1,4 @@
+#include "cli/CliDictionary.h"
 #include "cli/Commands.h"
 #include "cli/InfoJson.h"
 #include "cli/LoggerConnection.h"
@@ -6,6 +7,7 @@
 #include "core/measure/SessionTiming.h"
 #include "core/text/ClockSeconds.h"
 #include "core/text/Cp1251.h"
+#include "core/text/Dictionary.h"
 
 namespace {
 
@@ -136,11 +138,18 @@ int runInfo(const CliOptions& options)
     if (const int code = connection->connectChosen(); code != ExitOk)
         return connection->finish(code);
     Dorvat& d = connection->dorvat();
-    if (d.readSessionTable() != IoStatus::Ok || d.readCurrent() != IoStatus::Ok)
+    IoStatus status = d.readSessionTable();
+    if (status == IoStatus::Ok)
+        status = d.readCurrent();
+    if (status == IoStatus::Unexpected)
+        return connection->finish(fail(ExitWrongAnswer, QStringLiteral("the logger answered wrongly; check the cable and try again")));
+    if (status != IoStatus::Ok)
         return connection->finish(fail(ExitNoAnswer, QStringLiteral("the logger stopped answering")));
+    // Shown, so the user sees which logger it is, but the run fails: the settings are not the logger's.
+    const int code = d.configSealBroken ? fail(ExitFailure, cliDictionary().config_damaged) : ExitOk;
     if (options.json) {
         printJson(infoJson(d));
-        return connection->finish(ExitOk);
+        return connection->finish(code);
     }
 
     row("Model:", d.modelText());
@@ -149,7 +158,10 @@ int runInfo(const CliOptions& options)
     row("Manufactured:", dateText(field::get(d.config, cfg::manufactureDate)));
     row("State:", clitext::stateText(d.loggerState));
     row("Logger clock:", clockText(d));
-    printConfiguration(d);
+    if (d.configSealBroken)
+        row("Configuration:", QStringLiteral("damaged (wrong checksum)"));
+    else
+        printConfiguration(d);
     printSessions(d);
-    return connection->finish(ExitOk);
+    return connection->finish(code);
 }

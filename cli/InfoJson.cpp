@@ -61,6 +61,31 @@ QJsonObject limitsJson(const Dorvat& d)
     return limits;
 }
 
+void insertConfiguration(QJsonObject& o, const Dorvat& d)
+{
+    const auto& c = d.config;
+    const QByteArrayView name(reinterpret_cast<const char*>(c.data()) + cfg::kNameOffset, cfg::kNameLength);
+    o.insert(QStringLiteral("name"), Cp1251::decodeField(name, cfg::kNameLength));
+    o.insert(QStringLiteral("periodSeconds"), static_cast<qint64>(d.period));
+    const std::uint8_t recordType = field::get(c, cfg::recordType);
+    o.insert(QStringLiteral("recordType"), recordType == 0   ? QStringLiteral("cyclic")
+                                           : recordType == 1 ? QStringLiteral("full")
+                                                             : QStringLiteral("undefined"));
+    const std::uint8_t startType = field::get(c, cfg::startType);
+    o.insert(QStringLiteral("startType"), startType == 0   ? QStringLiteral("time")
+                                          : startType == 1 ? QStringLiteral("button")
+                                                           : QStringLiteral("undefined"));
+    if (startType == 0) {
+        o.insert(QStringLiteral("start"), clitext::isoWithOffset(field::get(c, cfg::startTime)));
+        o.insert(QStringLiteral("end"), clitext::isoWithOffset(field::get(c, cfg::endTime)));
+    }
+    if (d.delayVariant)
+        o.insert(QStringLiteral("startDelayMinutes"), static_cast<int>(field::get(d.configDelay, cfg::d::startDelay)));
+    const QJsonObject limits = limitsJson(d);
+    if (!limits.isEmpty())
+        o.insert(QStringLiteral("limits"), limits);
+}
+
 } // namespace
 
 bool sessionRecording(const Dorvat& d, std::size_t index)
@@ -87,26 +112,10 @@ QJsonObject infoJson(const Dorvat& d)
     o.insert(QStringLiteral("state"), clitext::stateKey(d.loggerState));
     o.insert(QStringLiteral("clock"), clitext::isoWithOffset(d.loggerClock));
     o.insert(QStringLiteral("clockOffsetSeconds"), static_cast<qint64>(std::int64_t{d.loggerClock} - clockseconds::now()));
-    const QByteArrayView name(reinterpret_cast<const char*>(c.data()) + cfg::kNameOffset, cfg::kNameLength);
-    o.insert(QStringLiteral("name"), Cp1251::decodeField(name, cfg::kNameLength));
-    o.insert(QStringLiteral("periodSeconds"), static_cast<qint64>(d.period));
-    const std::uint8_t recordType = field::get(c, cfg::recordType);
-    o.insert(QStringLiteral("recordType"), recordType == 0   ? QStringLiteral("cyclic")
-                                           : recordType == 1 ? QStringLiteral("full")
-                                                             : QStringLiteral("undefined"));
-    const std::uint8_t startType = field::get(c, cfg::startType);
-    o.insert(QStringLiteral("startType"), startType == 0   ? QStringLiteral("time")
-                                          : startType == 1 ? QStringLiteral("button")
-                                                           : QStringLiteral("undefined"));
-    if (startType == 0) {
-        o.insert(QStringLiteral("start"), clitext::isoWithOffset(field::get(c, cfg::startTime)));
-        o.insert(QStringLiteral("end"), clitext::isoWithOffset(field::get(c, cfg::endTime)));
-    }
-    if (d.delayVariant)
-        o.insert(QStringLiteral("startDelayMinutes"), static_cast<int>(field::get(d.configDelay, cfg::d::startDelay)));
-    const QJsonObject limits = limitsJson(d);
-    if (!limits.isEmpty())
-        o.insert(QStringLiteral("limits"), limits);
+    // A block that fails its own checksum holds no settings to show.
+    o.insert(QStringLiteral("configurationDamaged"), d.configSealBroken);
+    if (!d.configSealBroken)
+        insertConfiguration(o, d);
 
     QJsonArray sessions;
     for (std::size_t s = 0; s < d.effectiveSessionCount(); ++s) {

@@ -29,16 +29,15 @@ void store(Dorvat& dorvat, const ConfigSettings& s)
     ConfigEncoder::applyLimits(s, loggerlimits::settableLimitsOf(dorvat), loggerlimits::alarmImage(dorvat));
 }
 
-bool writeSequence(Dorvat& dorvat, const ConfigSettings& settings, std::uint32_t nowClockSeconds,
-                   const std::function<void()>& tableEmptied)
+WriteResult writeSequence(Dorvat& dorvat, const ConfigSettings& settings, std::uint32_t nowClockSeconds,
+                          const std::function<void()>& tableEmptied)
 {
-    bool ok = true;
-    const auto check = [&ok](IoStatus status) { ok = ok && status == IoStatus::Ok; };
-    if (dorvat.loggerState != Dorvat::StateOff)
-        check(dorvat.setState(Dorvat::StateOff));
+    dorvat.connected = false;
+    if (dorvat.loggerState != Dorvat::StateOff && dorvat.setState(Dorvat::StateOff) != IoStatus::Ok)
+        return WriteResult::Failed;
     dorvat.pauseSeam().pause(Dorvat::kStateOffPauseMs);
-    check(dorvat.clearSessionTable());
-    check(dorvat.readSessionTable());
+    if (dorvat.clearSessionTable() != IoStatus::Ok)
+        return WriteResult::Incomplete;
     if (tableEmptied)
         tableEmptied();
 
@@ -47,12 +46,23 @@ bool writeSequence(Dorvat& dorvat, const ConfigSettings& settings, std::uint32_t
         ConfigEncoder::applyStartDelay(settings, dorvat.configDelay);
     // Clears the battery-discharge time and the limits-crossed marks.
     ConfigEncoder::prepareForWrite(dorvat.config, alarm, loggerlimits::alarmImage(dorvat));
-    check(dorvat.writeConfig());
-    check(dorvat.setClock(nowClockSeconds));
-    check(dorvat.restart());
+    if (dorvat.writeConfig() != IoStatus::Ok)
+        return WriteResult::Incomplete;
+    dorvat.configSealBroken = false;
+    if (dorvat.setClock(nowClockSeconds) != IoStatus::Ok || dorvat.restart() != IoStatus::Ok)
+        return WriteResult::Failed;
+    return WriteResult::Written;
+}
 
+WriteResult writeConfiguration(Dorvat& dorvat)
+{
     dorvat.connected = false;
-    return ok;
+    if (dorvat.loggerState != Dorvat::StateOff && dorvat.setState(Dorvat::StateOff) != IoStatus::Ok)
+        return WriteResult::Failed;
+    if (dorvat.writeConfig() != IoStatus::Ok)
+        return WriteResult::Incomplete;
+    dorvat.configSealBroken = false;
+    return dorvat.restart() == IoStatus::Ok ? WriteResult::Written : WriteResult::Failed;
 }
 
 bool holdsSettings(Dorvat& dorvat, const ConfigSettings& settings)

@@ -211,16 +211,25 @@ std::optional<SaveMessage> SaveValidator::checkLimit(const LimitCells& cells, co
     std::uint32_t seconds = 0;
     if (cells.on) {
         const Range range = temperatureRange(logger.alarm);
-        const std::optional<float> t = userNumber(cells.temperature);
-        if (!t)
-            return SaveMessage({DICT_PIECE(WrongT), DICT_PIECE(FormatExamples)}, kRefill);
-        if (*t > range.high || *t < range.low)
-            return SaveMessage({DICT_PIECE(TempAllowed), literal(QString::number(range.low)),
-                                literal(QStringLiteral("°C...+")),
-                                literal(QString::number(range.high)), literal(QStringLiteral("°C"))},
-                               kRefill);
-        limit.code = measure::encodeLimit(temperatureKind(logger.alarm), *t);
-        if (logger.alarm == AlarmKind::RHT) {
+        // An RHT logger may watch one of its two quantities only: the other's cell stays empty.
+        const bool rht = logger.alarm == AlarmKind::RHT;
+        const bool noTemperature = rht && cells.temperature.trimmed().isEmpty() && !cells.humidity.trimmed().isEmpty();
+        const bool noHumidity = rht && cells.humidity.trimmed().isEmpty() && !noTemperature;
+        limit.code = measure::unsetLimitCode(temperatureKind(logger.alarm));
+        if (!noTemperature) {
+            const std::optional<float> t = userNumber(cells.temperature);
+            if (!t)
+                return SaveMessage({DICT_PIECE(WrongT), DICT_PIECE(FormatExamples)}, kRefill);
+            if (*t > range.high || *t < range.low)
+                return SaveMessage({DICT_PIECE(TempAllowed), literal(QString::number(range.low)),
+                                    literal(QStringLiteral("°C...+")),
+                                    literal(QString::number(range.high)), literal(QStringLiteral("°C"))},
+                                   kRefill);
+            limit.code = measure::encodeLimit(temperatureKind(logger.alarm), *t);
+        }
+        if (rht && noHumidity) {
+            limit.humidityCode = measure::unsetLimitCode(measure::LimitKind::RhtHumidity);
+        } else if (rht) {
             const std::optional<float> h = userNumber(cells.humidity);
             if (!h)
                 return SaveMessage({DICT_PIECE(WrongH), DICT_PIECE(FormatExamples)}, kRefill);

@@ -121,8 +121,12 @@ IoStatus Dorvat::readClock()
 
 IoStatus Dorvat::setClock(std::uint32_t clockSeconds)
 {
-    le::putU32(report.data() + kParam, clockSeconds);
-    const IoStatus status = exchange(CmdSetClock);
+    IoStatus status = IoStatus::IoError;
+    // Setting the same time again is harmless, so a lost answer is asked for again.
+    for (int attempt = 0; attempt < kChunkAttempts && status != IoStatus::Ok; ++attempt) {
+        le::putU32(report.data() + kParam, clockSeconds);
+        status = exchange(CmdSetClock);
+    }
     if (status == IoStatus::Ok)
         loggerClock = clockSeconds;
     return status;
@@ -220,14 +224,44 @@ IoStatus Dorvat::writeBlock(std::uint8_t writeCommand, std::size_t length, const
     length = std::min(length, kMaxBlockLength);
     for (std::size_t offset = 0; offset < length; offset += kMaxChunk) {
         const std::size_t count = std::min(kMaxChunk, length - offset);
-        report[kBlockOffset] = static_cast<std::uint8_t>(offset);
-        report[kBlockCount] = static_cast<std::uint8_t>(count);
-        std::memcpy(report.data() + kBlockWriteData, source + offset, count);
-        const IoStatus status = exchange(writeCommand);
+        IoStatus status = IoStatus::IoError;
+        // A chunk whose answer was lost may have been written or not; the same bytes at the same
+        // offset are right either way. The request is set up anew: a failed exchange may leave a
+        // stale answer's bytes behind.
+        for (int attempt = 0; attempt < kChunkAttempts && status != IoStatus::Ok; ++attempt) {
+            report[kBlockOffset] = static_cast<std::uint8_t>(offset);
+            report[kBlockCount] = static_cast<std::uint8_t>(count);
+            std::memcpy(report.data() + kBlockWriteData, source + offset, count);
+            status = exchange(writeCommand);
+        }
         if (status != IoStatus::Ok)
             return status;
     }
     return IoStatus::Ok;
+}
+
+IoStatus Dorvat::writeVerifiedBlock(std::uint8_t writeCommand, std::uint8_t readCommand, std::size_t length,
+                                    const std::uint8_t* source)
+{
+    length = std::min(length, kMaxBlockLength);
+    std::array<std::uint8_t, kMaxBlockLength> readBack{};
+    IoStatus status = writeBlock(writeCommand, length, source);
+    if (status != IoStatus::Ok)
+        return status;
+    for (int attempt = 0; attempt < kVerifyAttempts; ++attempt) {
+        status = readBlock(readCommand, length, readBack.data());
+        if (status != IoStatus::Ok)
+            continue; // a lost answer to the read: read again
+        if (std::equal(source, source + length, readBack.begin()))
+            return IoStatus::Ok;
+        // A wrong read or a chunk the logger did not take: the whole block once more.
+        drainPending_ = true;
+        status = writeBlock(writeCommand, length, source);
+        if (status != IoStatus::Ok)
+            return status;
+        status = IoStatus::Unexpected;
+    }
+    return status;
 }
 
 std::span<std::uint8_t> Dorvat::adjustmentImage(std::uint8_t model)
@@ -301,7 +335,7 @@ IoStatus Dorvat::readAdjustmentBlock()
 IoStatus Dorvat::writeAdjustmentBlock()
 {
     const std::span<std::uint8_t> image = adjustmentImage();
-    return writeBlock(CmdWriteAdjustmentChunk, image.size(), image.data());
+    return writeVerifiedBlock(CmdWriteAdjustmentChunk, CmdReadAdjustmentChunk, image.size(), image.data());
 }
 
 void Dorvat::sealAdjustmentBlock()
@@ -384,6 +418,7 @@ IoStatus Dorvat::readConfig()
     const IoStatus status = readBlock(CmdReadConfigChunk, image.size(), image.data());
     if (status != IoStatus::Ok)
         return status;
+    configSealBroken = checksum(image.data(), image.size() - 2) != le::u16(image.data() + image.size() - 2);
     if (which != cfg::Layout::A)
         cfg::copyToWorking(which, image, config);
     if (which == cfg::Layout::D && alarmLayout() != cfg::Layout::A)
@@ -397,6 +432,26 @@ IoStatus Dorvat::readConfig()
     return status;
 }
 
+IoStatus Dorvat::rereadConfig()
+{
+    const cfg::ImageA heldConfig = config;
+    const cfg::ImageB heldT = configT;
+    const cfg::ImageC heldRHT = configRHT;
+    const cfg::ImageD heldDelay = configDelay;
+    const std::uint32_t heldPeriod = period;
+    const bool heldSealBroken = configSealBroken;
+    const IoStatus status = readConfig();
+    if (status != IoStatus::Ok) {
+        config = heldConfig;
+        configT = heldT;
+        configRHT = heldRHT;
+        configDelay = heldDelay;
+        period = heldPeriod;
+        configSealBroken = heldSealBroken;
+    }
+    return status;
+}
+
 IoStatus Dorvat::writeConfig()
 {
     field::set(config, cfg::periodLow, static_cast<std::uint16_t>(period & 0xFFFF));
@@ -407,7 +462,7 @@ IoStatus Dorvat::writeConfig()
     if (which != cfg::Layout::A)
         cfg::copyFromWorking(which, config, image);
     sealWithChecksum(image.data(), image.size());
-    return writeBlock(CmdWriteConfigChunk, image.size(), image.data());
+    return writeVerifiedBlock(CmdWriteConfigChunk, CmdReadConfigChunk, image.size(), image.data());
 }
 
 QString Dorvat::modelName() const
@@ -449,6 +504,12 @@ IoStatus Dorvat::readSessionTable()
         status = IoStatus::Unexpected;
     if (status != IoStatus::Ok)
         return status;
+    takeSessionTable(image);
+    return status;
+}
+
+void Dorvat::takeSessionTable(const sessiontable::Image& image)
+{
     sessionTableImage = image;
     sessionCount = field::get(sessionTableImage, sessiontable::sessionCount);
     for (std::size_t i = 0; i < sessionInfo.size(); ++i) {
@@ -457,15 +518,18 @@ IoStatus Dorvat::readSessionTable()
         sessionInfo[i].startAddress = entry.startAddress;
         sessionInfo[i].endAddress = entry.endAddress;
     }
-    return status;
 }
 
 IoStatus Dorvat::clearSessionTable()
 {
     tableWriting = true;
     const sessiontable::Image image = sessiontable::emptyImage();
-    const IoStatus status = writeBlock(CmdWriteSessionTableChunk, image.size(), image.data());
+    const IoStatus status = writeVerifiedBlock(CmdWriteSessionTableChunk, CmdReadSessionTableChunk,
+                                               image.size(), image.data());
     tableWriting = false;
+    // Read back and compared: this is the table the logger holds now.
+    if (status == IoStatus::Ok)
+        takeSessionTable(image);
     return status;
 }
 
@@ -572,8 +636,6 @@ Dorvat::EraseResult Dorvat::eraseLogger(MessageSeam& messages, const QString& qu
     }
     if (status == IoStatus::Ok)
         status = clearSessionTable();
-    if (status == IoStatus::Ok)
-        status = readSessionTable();
     if (status == IoStatus::Ok)
         status = identificationSequence();
     return status == IoStatus::Ok ? EraseResult::Erased : EraseResult::Failed;

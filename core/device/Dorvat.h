@@ -30,6 +30,10 @@ public:
     static constexpr std::size_t kMaxBlockLength = 256;
     // Raw values a record or a readCurrent answer may carry; known models use at most 4.
     static constexpr std::size_t kMaxValues = 8;
+    // A lost answer affects one request: a chunk is written again this many times in all, and a
+    // block is read back and compared (and written again when it differs) this many times.
+    static constexpr int kChunkAttempts = 3;
+    static constexpr int kVerifyAttempts = 3;
 
     enum Command : std::uint8_t {
         CmdReadClock = 4,
@@ -82,6 +86,7 @@ public:
 
     // --- single commands ---
     IoStatus readClock();
+    // Asked again when its answer is lost (kChunkAttempts in all).
     IoStatus setClock(std::uint32_t clockSeconds);
     IoStatus measureNow();
     IoStatus restart();
@@ -96,7 +101,13 @@ public:
 
     // --- block transfers (commands 21..26) ---
     IoStatus readBlock(std::uint8_t readCommand, std::size_t length, std::uint8_t* destination);
+    // Every chunk without a valid answer is sent again, same bytes and offset, up to
+    // kChunkAttempts times; fails at the first chunk that never gets one.
     IoStatus writeBlock(std::uint8_t writeCommand, std::size_t length, const std::uint8_t* source);
+    // writeBlock, then the block read back with `readCommand` and compared: Ok only for a block
+    // the logger was seen to hold. A failure leaves the logger's block possibly incomplete.
+    IoStatus writeVerifiedBlock(std::uint8_t writeCommand, std::uint8_t readCommand, std::size_t length,
+                                const std::uint8_t* source);
     // The current model's image; empty for models without an adjustment block.
     std::span<std::uint8_t> adjustmentImage() { return adjustmentImage(typeCode); }
     std::span<std::uint8_t> adjustmentImage(std::uint8_t model);
@@ -105,6 +116,7 @@ public:
     // comes twice alike is what the logger holds and is taken as it is (the pages warn about its
     // checksum), anything else gives Unexpected with the image unchanged.
     IoStatus readAdjustmentBlock();
+    // Written and read back (see writeVerifiedBlock).
     IoStatus writeAdjustmentBlock();
     void sealAdjustmentBlock();
 
@@ -118,8 +130,12 @@ public:
     // image is then built from that block with every limit not set (the logger has no room for
     // them), so views and files never show limits it does not hold.
     IoStatus readConfig();
+    // readConfig again for a logger already identified (its alarm flags change while it records);
+    // a read that breaks off part-way leaves the images and the period held before.
+    IoStatus rereadConfig();
     // The alarm image of such a logger from the held D image (`out`: the alarm layout's length).
     void alarmImageFromDelay(std::span<std::uint8_t> out) const;
+    // Seals the layout image and writes it, read back and compared (see writeVerifiedBlock).
     IoStatus writeConfig();
     // The model text shown to the user: "T" .. "UNDEF", with "-C" for the flagged variant.
     QString modelName() const;
@@ -130,6 +146,7 @@ public:
 
     // --- session table and data memory ---
     IoStatus readSessionTable();
+    // Written and read back (see writeVerifiedBlock); once verified it is the table held.
     IoStatus clearSessionTable();
     // sessionCount as far as the table can back it (at most 21).
     std::size_t effectiveSessionCount() const;
@@ -147,7 +164,7 @@ public:
     // one); stops at the first exchange that fails and then puts back everything it had changed.
     IoStatus identificationSequence();
     // Asks `question` through `messages`; on Yes switches a recording logger off, empties the
-    // session table, reads it back and identifies the logger again.
+    // session table (read back as part of the write) and identifies the logger again.
     EraseResult eraseLogger(MessageSeam& messages, const QString& question);
 
     // --- data ---
@@ -172,6 +189,9 @@ public:
     cfg::ImageD configDelay{};
     std::uint32_t period = 0;
     QString deviceName;
+    // The configuration block read last does not match its own checksum: a write of it was cut
+    // off part-way. Its values are no configuration; only writing the settings again mends it.
+    bool configSealBroken = false;
 
     std::uint8_t loggerState = StateUnknown;
     std::uint32_t loggerClock = 0;
@@ -195,6 +215,7 @@ public:
 
 private:
     std::size_t boundedValueCount() const;
+    void takeSessionTable(const sessiontable::Image& image);
     struct BlockAnswer;
     BlockAnswer readAdjustmentOnce(std::span<std::uint8_t> into);
     IoStatus exchangeOnce(HidDevice& device, std::uint8_t commandCode);

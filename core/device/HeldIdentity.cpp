@@ -7,7 +7,7 @@ HeldIdentity::HeldIdentity(const Dorvat& d)
       channelCount_(d.channelCount), valueCount_(d.valueCount), alarmVariantT_(d.alarmVariantT),
       alarmVariant2Pt_(d.alarmVariant2Pt), alarmVariantRHT_(d.alarmVariantRHT),
       delayVariant_(d.delayVariant), config_(d.config), configT_(d.configT),
-      configRHT_(d.configRHT), configDelay_(d.configDelay), period_(d.period),
+      configRHT_(d.configRHT), configDelay_(d.configDelay), period_(d.period), configSealBroken_(d.configSealBroken),
       loggerState_(d.loggerState), loggerClock_(d.loggerClock), serialNumber_(d.serialNumber),
       firmwareBytes_(d.firmwareBytes), adjustment_(d.adjustment),
       adjustmentUnknown_(d.adjustmentUnknown)
@@ -31,6 +31,7 @@ void HeldIdentity::restore(Dorvat& d) const
     d.configRHT = configRHT_;
     d.configDelay = configDelay_;
     d.period = period_;
+    d.configSealBroken = configSealBroken_;
     d.loggerState = loggerState_;
     d.loggerClock = loggerClock_;
     d.serialNumber = serialNumber_;

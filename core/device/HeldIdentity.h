@@ -32,6 +32,7 @@ private:
     cfg::ImageC configRHT_;
     cfg::ImageD configDelay_;
     std::uint32_t period_;
+    bool configSealBroken_;
     std::uint8_t loggerState_;
     std::uint32_t loggerClock_;
     std::uint32_t serialNumber_;

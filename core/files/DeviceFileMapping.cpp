@@ -179,6 +179,7 @@ bool applyImageToDevice(const DataFileImage& image, Dorvat& dorvat, SessionStore
         std::copy_n(reinterpret_cast<const std::uint8_t*>(image.adjustment.constData()),
                     adjustmentLength, dorvat.adjustment.begin() + adj::areaOffset(image.typeCode));
     dorvat.adjustmentUnknown = false;
+    dorvat.configSealBroken = false;
 
     const std::uint32_t values = static_cast<std::uint32_t>(datafile::recordSize(image.typeCode) / 2);
     dorvat.valueCount = values;

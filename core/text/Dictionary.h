@@ -194,6 +194,12 @@ public:
     QString not_a_time;
     // Added: a configuration write during which the logger stopped answering.
     QString write_failed;
+    // Added: a block write cut off part-way, and the damaged block the next identification finds.
+    QString config_incomplete;
+    QString config_damaged;
+    QString config_rewrite_question;
+    // Added: the adjustment block held is unknown after a failed write: nothing converts with it.
+    QString adj_must_reread;
     // Added: the download's Cancel button and the outcomes of a stopped download or erase.
     QString cancel_button;
     QString download_cancelled;

@@ -1,5 +1,6 @@
 #include "gui/archive/ArchiveConnection.h"
 
+#include "core/files/DataFileError.h"
 #include "core/files/DataFileWriter.h"
 #include "core/files/DeviceFileMapping.h"
 #include "core/text/MessageSeam.h"
@@ -57,9 +58,13 @@ bool ArchiveConnection::archiveDownload()
     // Exactly the bytes a save would write.
     const std::optional<DataFileImage> image = devicefile::imageFromDevice(dorvat_, store_, &fileProblem);
     const std::optional<QByteArray> bytes = image ? serializeDataFile(*image, &fileProblem) : std::nullopt;
+    if (!bytes && fileProblem.kind == DataFileError::AdjustmentUnknown) {
+        window_.messages().error(dict.adj_must_reread);
+        return false;
+    }
     if (!bytes) {
         problem.kind = ArchiveError::BadDataFile;
-        problem.reason = fileProblem.detail;
+        problem.reason = dataFileProblemText(fileProblem, dict);
     }
     std::optional<ArchiveRecord> record;
     if (bytes)

@@ -35,7 +35,18 @@ bool CalibrationLink::measure()
 
 bool CalibrationLink::readBlock()
 {
-    return dorvat_.readAdjustmentBlock() == IoStatus::Ok;
+    const bool read = dorvat_.readAdjustmentBlock() == IoStatus::Ok;
+    reportStateChange();
+    return read;
+}
+
+void CalibrationLink::reportStateChange()
+{
+    if (dorvat_.adjustmentUnknown == reportedUnknown_)
+        return;
+    reportedUnknown_ = dorvat_.adjustmentUnknown;
+    if (adjustmentStateChanged)
+        adjustmentStateChanged();
 }
 
 std::vector<std::uint8_t> CalibrationLink::imageCopy() const
@@ -53,12 +64,17 @@ CalibrationLink::WriteOutcome CalibrationLink::writeImage(const std::vector<std:
     std::copy(edited.begin(), edited.end(), image.begin());
     dorvat_.sealAdjustmentBlock();
     const std::vector<std::uint8_t> sent(image.begin(), image.end());
-    // A chunk whose answer was lost may have been written, and one that was answered stays
-    // written when a later one fails: only reading the block tells what the logger holds.
-    dorvat_.writeAdjustmentBlock();
+    // Written and read back as a whole; when that fails, a chunk may have been taken or not and
+    // one that was answered stays written: only reading the block tells what the logger holds.
+    if (dorvat_.writeAdjustmentBlock() == IoStatus::Ok) {
+        dorvat_.adjustmentUnknown = false;
+        reportStateChange();
+        return WriteOutcome::Written;
+    }
     if (!readBlock()) {
         std::copy(before.begin(), before.end(), image.begin());
         dorvat_.adjustmentUnknown = true;
+        reportStateChange();
         return WriteOutcome::Unknown;
     }
     if (std::equal(image.begin(), image.end(), sent.begin()))

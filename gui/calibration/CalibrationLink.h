@@ -27,6 +27,10 @@ public:
 
     Dorvat& device() const { return dorvat_; }
 
+    // Called when the held block becomes unknown after a failed write, or known again after a read,
+    // so the views stop or start converting with it.
+    std::function<void()> adjustmentStateChanged;
+
     // Another operation holds the guard: true after showing `text`, so a click is answered with
     // a message rather than ignored.
     bool refusedWhileBusy(MessageSeam& messages, const QString& text) const;
@@ -50,6 +54,9 @@ public:
     WriteOutcome writeImage(const std::vector<std::uint8_t>& edited);
 
 private:
+    void reportStateChange();
+
     Dorvat& dorvat_;
     DeviceActivity& activity_;
+    bool reportedUnknown_ = false;
 };

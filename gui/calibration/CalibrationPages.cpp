@@ -10,6 +10,7 @@
 #include "gui/config/SettingsPage.h"
 #include "gui/monitor/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
+#include "gui/views/DataViews.h"
 
 #include <QPointer>
 
@@ -21,6 +22,9 @@ CalibrationPages::CalibrationPages(AppController& app)
       user_(new UserAdjustmentPage(app.window(), *link_, *factory_, this))
 {
     TMainForm& window = app.window();
+    link_->adjustmentStateChanged = [this] { emit adjustmentStateChanged(); };
+    // Nothing converts with a block that is not known to be the logger's.
+    connect(this, &CalibrationPages::adjustmentStateChanged, &app.views(), &DataViews::rebuildViews);
     QPointer<ConnectionMonitor> monitor(&app.monitor());
     clock_->dropConnection = [monitor] {
         if (monitor)
@@ -43,8 +47,8 @@ CalibrationPages::CalibrationPages(AppController& app)
             if (user)
                 user->rebuildUserTable();
         };
-        // A write that left the block unknown, or known again, shows in the warning labels.
-        connect(output_, &OutputParameters::outputParametersChanged, factory_, &FactoryPage::checkAdjustmentState);
+        // The factory grid shows the block written (its checksum too), or the unknown state.
+        connect(output_, &OutputParameters::outputParametersChanged, factory_, &FactoryPage::showHeldBlock);
     }
 }
 

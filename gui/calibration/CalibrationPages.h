@@ -29,6 +29,10 @@ public:
     // The settings table's Read: the factory and user adjustment grids read the logger again.
     void rereadLogger();
 
+signals:
+    // The adjustment block held became unknown (a failed write) or known again (a read).
+    void adjustmentStateChanged();
+
 private:
     std::unique_ptr<CalibrationLink> link_;
     FactoryPage* factory_;

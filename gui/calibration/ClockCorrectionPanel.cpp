@@ -1,8 +1,10 @@
 #include "gui/calibration/ClockCorrectionPanel.h"
 
 #include "core/calibration/ClockCorrection.h"
+#include "core/config/ConfigurationSave.h"
 #include "core/device/Dorvat.h"
 #include "core/text/ClockSeconds.h"
+#include "core/text/Dictionary.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/TMainForm.h"
 #include "gui/calibration/CalibrationLink.h"
@@ -56,16 +58,13 @@ void ClockCorrectionPanel::writeClockCorrection()
 
 bool ClockCorrectionPanel::writeConfiguration()
 {
-    Dorvat& dorvat = link_.device();
-    bool ok = true;
-    if (dorvat.loggerState != Dorvat::StateOff)
-        ok = dorvat.setState(Dorvat::StateOff) == IoStatus::Ok;
     // writeConfig seals the layout image with its checksum before it goes out.
-    ok = ok && dorvat.writeConfig() == IoStatus::Ok;
-    ok = ok && dorvat.restart() == IoStatus::Ok;
+    const configsave::WriteResult result = configsave::writeConfiguration(link_.device());
     if (dropConnection)
         dropConnection();
-    if (!ok)
+    if (result == configsave::WriteResult::Failed)
         window_.messages().error(factorymessages::configWriteFailed());
-    return ok;
+    else if (result == configsave::WriteResult::Incomplete)
+        window_.messages().error(window_.dictionary().config_incomplete);
+    return result == configsave::WriteResult::Written;
 }

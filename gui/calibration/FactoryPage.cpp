@@ -46,6 +46,14 @@ void FactoryPage::rebuildFactoryTable()
 void FactoryPage::showHeldBlock()
 {
     Dorvat& dorvat = link_.device();
+    if (!dorvat.connected && datafile::adjustmentLength(dorvat.typeCode) == 0) {
+        // The file carries no block of this model: what the image holds belongs to another logger.
+        window_.ui()->adjustTable->clear();
+        window_.ui()->adjustTable->setRowCount(0);
+        window_.ui()->labcheckadj->clear();
+        window_.ui()->labfactcheck->clear();
+        return;
+    }
     if (!factorytable::fill(*window_.ui()->adjustTable, dorvat.typeCode, dorvat.adjustmentImage(), rhtp_))
         return;
     showUserChecksum();

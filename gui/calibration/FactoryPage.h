@@ -28,11 +28,12 @@ public slots:
     // "ReadADJ": the rebuild, when a logger is connected.
     void readAdjustment();
     void adjustTableButtonClick(int column, int row);
+    // The grid, its checksum and the labels from the held image, without asking the logger (after
+    // another page wrote the block). A data file without the model's block empties the grid.
+    void showHeldBlock();
 
 private:
     void runAction(int column, int row);
-    // The grid and labels from the held image, without asking the logger.
-    void showHeldBlock();
     void showUserChecksum();
 
     TMainForm& window_;

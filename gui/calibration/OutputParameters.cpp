@@ -61,6 +61,9 @@ void OutputParameters::showCurrentValues()
     ui->umin->setText(calib::plainText(out.outputLow));
     ui->umax->setText(calib::plainText(out.outputHigh));
     ui->edSymbol->setText(window_.pressureSymbol());
+    // After a failed write the block shown may not be the logger's: its values are marked so.
+    ui->lbUnknown->setText(window_.dictionary().adj_unknown);
+    ui->lbUnknown->setVisible(link_.device().adjustmentUnknown);
 }
 
 bool OutputParameters::canWrite()

@@ -80,18 +80,25 @@ void ConfigurationWriter::saveConfiguration()
         reread();
         return;
     }
-    const bool written = writeSequence(result.settings);
-    if (written)
+    switch (writeSequence(result.settings)) {
+    case configsave::WriteResult::Written:
         messages.information(d_.saved);
-    else
+        break;
+    case configsave::WriteResult::Failed:
         messages.error(d_.write_failed);
+        break;
+    case configsave::WriteResult::Incomplete:
+        messages.error(d_.config_incomplete);
+        break;
+    }
 }
 
-bool ConfigurationWriter::writeSequence(const ConfigSettings& settings)
+configsave::WriteResult ConfigurationWriter::writeSequence(const ConfigSettings& settings)
 {
     profiles_.saveLastProfile();
 
-    const bool ok = configsave::writeSequence(dorvat_, settings, clock_.nowClockSeconds(), hooks_.clearViews);
+    const configsave::WriteResult ok =
+        configsave::writeSequence(dorvat_, settings, clock_.nowClockSeconds(), hooks_.clearViews);
     if (hooks_.dropConnection)
         hooks_.dropConnection();
     if (hooks_.showLogTime)

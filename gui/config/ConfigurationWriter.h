@@ -5,6 +5,7 @@
 // configuration, sets its clock, restarts it and leaves the reconnection to the monitor.
 // Both take the busy guard and do nothing while another operation holds the logger.
 #include "core/config/ConfigSettings.h"
+#include "core/config/ConfigurationSave.h"
 
 #include <QString>
 #include <functional>
@@ -42,7 +43,7 @@ public:
 private:
     void reread();
     void store(const ConfigSettings& settings);
-    bool writeSequence(const ConfigSettings& settings);
+    configsave::WriteResult writeSequence(const ConfigSettings& settings);
 
     Dorvat& dorvat_;
     DeviceActivity& activity_;

@@ -118,10 +118,10 @@ void SettingsFiller::fillLimits()
         };
         for (const Side& s : {Side{view.high, "lhi", "thi", "rhhi", "tmhi"},
                               Side{view.low, "llo", "tlo", "rhlo", "tmlo"}}) {
-            if (s.limits.temperatureSet)
-                grid_.setText(QLatin1String(s.temperature), s.limits.temperature);
-            if (s.limits.humiditySet)
-                grid_.setText(QLatin1String(s.humidity), s.limits.humidity);
+            // A limit that is off leaves its cell empty: a value kept from the logger or file shown
+            // before would be written back by Save as a limit this logger never had.
+            grid_.setText(QLatin1String(s.temperature), s.limits.temperatureSet ? s.limits.temperature : QString());
+            grid_.setText(QLatin1String(s.humidity), s.limits.humiditySet ? s.limits.humidity : QString());
             // The allowed time belongs to the pair, so it shows when either limit is set.
             if (s.limits.anySet())
                 grid_.setText(QLatin1String(s.time), s.limits.allowedTime);

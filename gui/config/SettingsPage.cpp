@@ -161,6 +161,15 @@ void SettingsPage::fillSettingsTables()
     filled_ = true;
 }
 
+void SettingsPage::offerRewrite()
+{
+    if (!dorvat_.connected || !dorvat_.configSealBroken)
+        return;
+    const Dictionary& d = window_.dictionary();
+    if (window_.messages().confirm(d.config_damaged + QLatin1Char('\n') + d.config_rewrite_question))
+        writer_->saveConfiguration();
+}
+
 void SettingsPage::retranslate()
 {
     profileMenu_->retranslate();
@@ -205,6 +214,7 @@ void SettingsPage::runRowButton(int column, int row)
         writer_->readLogger();
         if (loggerReread)
             loggerReread();
+        offerRewrite();
     }
     else if (row == rows_.row(QStringLiteral("save")) && column == SettingsGrid::kValueColumn)
         writer_->saveConfiguration();

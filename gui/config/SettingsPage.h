@@ -55,6 +55,9 @@ public slots:
     void fillSettingsTables();
     // The monitor's state reading: shown in the state row while that row is visible.
     void updateStateRow();
+    // The logger's configuration block fails its checksum (a write was cut off): says so and, on
+    // Yes, saves the settings shown again. Nothing when the block is sound or no logger is there.
+    void offerRewrite();
 
     void runRowButton(int column, int row);
     void applyListChoice(const QString& key, int item, const QString& text);

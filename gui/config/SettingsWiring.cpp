@@ -13,6 +13,9 @@ SettingsPage& attachSettingsPage(AppController& app)
     QPointer<ConnectionMonitor> monitor(&app.monitor());
     QObject::connect(monitor, &ConnectionMonitor::loggerIdentified, page, &SettingsPage::fillSettingsTables);
     QObject::connect(monitor, &ConnectionMonitor::stateRead, page, &SettingsPage::updateStateRow);
+    // Asked once the identification's tick has let go of the logger, so Save can take it.
+    QObject::connect(monitor, &ConnectionMonitor::loggerIdentified, page, &SettingsPage::offerRewrite,
+                     Qt::QueuedConnection);
     QObject::connect(page, &SettingsPage::limitFiltersApplied, &app.views(), &DataViews::limitFiltersApplied);
     page->dropConnection = [monitor] {
         if (monitor)

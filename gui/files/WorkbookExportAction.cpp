@@ -52,6 +52,11 @@ bool WorkbookExportAction::exportWorkbook()
         messages.warning(dict.no_data_save);
         return false;
     }
+    if (dorvat_.adjustmentUnknown) {
+        // Its values would be converted with coefficients that may not be the logger's.
+        messages.error(dict.adj_must_reread);
+        return false;
+    }
     const QString path = withSuffix(window_.fileDialogs().saveFileName(dialogRequest()));
     if (path.isEmpty())
         return false;

@@ -2,6 +2,8 @@
 
 #include "core/device/Dorvat.h"
 #include "gui/app/TMainForm.h"
+#include "gui/config/ViolationRows.h"
+#include "gui/monitor/MainFormUi.h"
 #include "gui/monitor/CancelControl.h"
 #include "gui/monitor/DeviceActivity.h"
 #include "gui/monitor/SessionSummaryTable.h"
@@ -20,7 +22,14 @@ measure::DownloadResult DownloadAction::downloadSessions()
         return measure::DownloadResult::NotConnected;
     // The views rebuild inside the operation too: their progress lets events through.
     const DeviceActivity::Operation operation(activity_);
-    if (!operation || !window_.confirmDataLoss())
+    if (!operation)
+        return measure::DownloadResult::NotConnected;
+    if (dorvat_.adjustmentUnknown) {
+        // New records would be converted with coefficients that may not be the logger's.
+        window_.showProgress(0, 0, 0, window_.dictionary().adj_must_reread);
+        return measure::DownloadResult::Failed;
+    }
+    if (!window_.confirmDataLoss())
         return measure::DownloadResult::NotConnected;
     measure::DownloadResult result;
     {
@@ -39,6 +48,11 @@ measure::DownloadResult DownloadAction::downloadSessions()
     case measure::DownloadResult::Done:
         summary_.fillSessionSummary(dorvat_, store_);
         emit sessionsDownloaded();
+        // An alarm logger marks a crossed limit in its configuration while it records; a failed
+        // read keeps the marks shown before.
+        if ((dorvat_.alarmVariantT || dorvat_.alarmVariant2Pt || dorvat_.alarmVariantRHT)
+            && dorvat_.rereadConfig() == IoStatus::Ok)
+            showViolationRows(dorvat_, window_.dictionary(), *window_.ui()->infoTable);
         break;
     case measure::DownloadResult::Cancelled:
         window_.showProgress(0, 0, 0, window_.dictionary().download_cancelled);

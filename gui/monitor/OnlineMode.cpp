@@ -89,8 +89,13 @@ void OnlineMode::sampleIfDue()
 void OnlineMode::takeOnlineSample()
 {
     lastSampled_ = dorvat_.loggerClock;
+    if (dorvat_.adjustmentUnknown) {
+        // A reading would be converted with coefficients that may not be the logger's.
+        window_.showProgress(0, 0, 0, window_.dictionary().adj_must_reread);
+        return;
+    }
     if (dorvat_.alarmVariantT || dorvat_.alarmVariant2Pt || dorvat_.alarmVariantRHT) {
-        if (!readAlarmFlags()) {
+        if (dorvat_.rereadConfig() != IoStatus::Ok) {
             dorvat_.connected = false;
             return;
         }
@@ -115,24 +120,6 @@ void OnlineMode::takeOnlineSample()
 void OnlineMode::restartRows()
 {
     rows_ = 0;
-}
-
-bool OnlineMode::readAlarmFlags()
-{
-    // A read that breaks off part-way must not leave a half-filled configuration behind.
-    const cfg::ImageA config = dorvat_.config;
-    const cfg::ImageB configT = dorvat_.configT;
-    const cfg::ImageC configRHT = dorvat_.configRHT;
-    const cfg::ImageD configDelay = dorvat_.configDelay;
-    const std::uint32_t period = dorvat_.period;
-    if (dorvat_.readConfig() == IoStatus::Ok)
-        return true;
-    dorvat_.config = config;
-    dorvat_.configT = configT;
-    dorvat_.configRHT = configRHT;
-    dorvat_.configDelay = configDelay;
-    dorvat_.period = period;
-    return false;
 }
 
 void OnlineMode::writeRow(const float* values, int channels)

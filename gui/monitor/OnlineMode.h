@@ -41,7 +41,6 @@ public slots:
     void restartRows();
 
 private:
-    bool readAlarmFlags();
     void writeRow(const float* values, int channels);
     void writeLabels(const float* values, int channels);
     void fitColumn(int column, const QString& text);

@@ -76,6 +76,11 @@ void ReportPage::saveSettings()
 ReportPreview* ReportPage::createReport()
 {
     const Dictionary& dict = window_.dictionary();
+    if (dorvat_.adjustmentUnknown) {
+        // Its values and the output range would come from coefficients that may not be the logger's.
+        window_.messages().error(dict.adj_must_reread);
+        return nullptr;
+    }
     ReportInput input{dorvat_, store_, dict, grid_->settings(), grid_->limitLabels(), window_.pressureSymbol()};
     if (TpUserForm* form = window_.pUserForm()) {
         const char* names[] = {"lbMeas", "lbUnits", "lbFrom", "lbTo", "lbSymbol"};

@@ -115,6 +115,13 @@ void DataViews::rebuildViews()
 {
     if (rebuilding_)
         return; // the gauge lets events through; a second rebuild waits for the first
+    if (dorvat_.adjustmentUnknown) {
+        // The coefficients held may not be the logger's: no value is shown converted with them.
+        clearViews();
+        window_.showProgress(0, 0, 0, window_.dictionary().adj_must_reread);
+        emit viewsRebuilt();
+        return;
+    }
     rebuilding_ = true;
     const QString ptUnit = measure::ptUnitText(dorvat_.adjustmentImage(model::kPT));
     table_->showSessions(shownSessionsOf(dorvat_, store_, shownSessionChoice()), ptUnit);

@@ -3,7 +3,13 @@
 #include "CliRunner.h"
 #include "GoldenFiles.h"
 
+#include "sim/DemoLogger.h"
+#include "sim/DemoState.h"
+#include "sim/VirtualLogger.h"
+
 #include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -358,4 +364,67 @@ TEST(CliHelp, PerCommandPagesAndTheManPage)
     for (const char* command : {"list", "configure", "erase", "set\\-clock", "watch", "report"})
         EXPECT_TRUE(man.out.contains(QByteArray(".B ") + command)) << command;
     EXPECT_TRUE(man.out.contains("JSON OUTPUT"));
+}
+
+// configure of a demo T logger against one fault at a chunk of its configuration block: a lost
+// answer is made good, a link lost for good leaves a damaged block that info reports.
+TEST(CliConfigure, ALostAnswerIsSentAgainAndALostLinkLeavesADamagedBlockInfoReports)
+{
+    // Requests of `configure --demo=T`: identification 1..9, logger off 10, session table emptied
+    // 11..15 and read back 16..20, configuration chunks 21 and 22, read back 23 and 24.
+    const CliRunner cli;
+    for (const char* fault : {"silent@21", "silent@22", "garbled@22", "late@22", "short@23", "silent@16"}) {
+        SCOPED_TRACE(fault);
+        const QString state = pathIn(cli, fault);
+        const CliResult r = cli.run({"configure", "--demo=T", "--demo-state", state, QStringLiteral("--demo-fault=") + fault,
+                                     "--period", "0:00:20", "--name", "Swept", "--yes"});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QJsonObject info = infoJson(cli, {"--demo=T", "--demo-state", state});
+        EXPECT_EQ(info[QStringLiteral("periodSeconds")].toInt(), 20);
+        EXPECT_FALSE(info[QStringLiteral("configurationDamaged")].toBool());
+    }
+
+    const QString state = pathIn(cli, "unplugged");
+    const CliResult r = cli.run({"configure", "--demo=T", "--demo-state", state, "--demo-fault=unplug@22",
+                                 "--period", "0:00:20", "--name", "Swept", "--yes"});
+    EXPECT_EQ(r.exitCode, 6);
+    EXPECT_TRUE(r.err.contains("the logger's configuration is incomplete")) << r.err.toStdString();
+    const CliResult text = cli.run({"info", "--demo=T", "--demo-state", state});
+    EXPECT_EQ(text.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(text.out).contains(QRegularExpression(QStringLiteral("\nConfiguration: +damaged \\(wrong checksum\\)\n"))))
+        << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains("Period:")) << "no settings are shown from a damaged block";
+    EXPECT_TRUE(text.err.contains("The logger's configuration is damaged (wrong checksum)")) << text.err.toStdString();
+    const CliResult json = cli.run({"info", "--json", "--demo=T", "--demo-state", state});
+    EXPECT_EQ(json.exitCode, 1);
+    const QJsonObject info = QJsonDocument::fromJson(json.out).object();
+    EXPECT_TRUE(info[QStringLiteral("configurationDamaged")].toBool());
+    EXPECT_FALSE(info.contains(QStringLiteral("periodSeconds")));
+
+    // Written again, it is sound.
+    ASSERT_EQ(cli.run({"configure", "--demo=T", "--demo-state", state, "--period", "0:00:20", "--yes"}).exitCode, 0);
+    EXPECT_FALSE(infoJson(cli, {"--demo=T", "--demo-state", state})[QStringLiteral("configurationDamaged")].toBool());
+}
+
+// A session table that counts more sessions than it has room for is a wrong answer, as the
+// download says too.
+TEST(CliInfo, ATableOfTwentyTwoSessionsIsAWrongAnswer)
+{
+    const CliRunner cli;
+    const QString state = pathIn(cli, "state");
+    ASSERT_TRUE(QDir().mkpath(state));
+    const std::shared_ptr<VirtualLogger> logger = makeDemoLogger(QStringLiteral("T"));
+    logger->sessionTable().rawBytes()[1] = 22;
+    QString error;
+    ASSERT_TRUE(demostate::save(*logger, demostate::filePath(state, QStringLiteral("T"), 0), &error))
+        << error.toStdString();
+    for (const char* command : {"info", "download"}) {
+        SCOPED_TRACE(command);
+        QStringList arguments{command, "--demo=T", "--demo-state", state};
+        if (QLatin1String(command) == QLatin1String("download"))
+            arguments << "-o" << pathIn(cli, "x.dvt");
+        const CliResult r = cli.run(arguments);
+        EXPECT_EQ(r.exitCode, 9) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("answered wrongly")) << r.err.toStdString();
+    }
 }

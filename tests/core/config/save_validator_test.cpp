@@ -236,6 +236,40 @@ TEST(SaveValidator, UnsetLimitsAndPartialResults)
     EXPECT_EQ(r.failure->key(), QStringLiteral("TempAllowed"));
 }
 
+TEST(SaveValidator, AnRhtLimitOfOneQuantityLeavesTheOtherEmptyCellUnset)
+{
+    struct Case
+    {
+        const char* temperature;
+        const char* humidity;
+        std::optional<LimitSetting> high; // nullopt: refused as a wrong temperature
+    };
+    const Case cases[] = {
+        {"", "80,5", LimitSetting{0x8000, 8050, 10}},
+        {" ", "80,5", LimitSetting{0x8000, 8050, 10}},
+        {"20", "", LimitSetting{4001, 0x8000, 10}},
+        {"", "", std::nullopt},
+        {"abc", "80,5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.temperature << "\" / \"" << c.humidity << '"');
+        Input in = validInput();
+        highLimit(in, c.temperature, "0:10:00", c.humidity);
+        const auto r = SaveValidator(kSaveDictionary, kNow).validate(in, newLogger(AlarmKind::RHT));
+        if (!c.high) {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.failure->key(), QStringLiteral("WrongT"));
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.failure->text().toStdString();
+        EXPECT_EQ(r.settings.high, c.high);
+    }
+    // A T logger has one quantity: an empty cell is no limit value.
+    Input in = validInput();
+    highLimit(in, "", "0:10:00", "80,5");
+    EXPECT_FALSE(SaveValidator(kSaveDictionary, kNow).validate(in, newLogger(AlarmKind::T)).ok());
+}
+
 TEST(SaveValidator, MessagesFollowTheDictionary)
 {
     Dictionary english;

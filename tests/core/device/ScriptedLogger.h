@@ -58,6 +58,11 @@ struct ScriptedLogger
             if (target.size() < end)
                 target.resize(end);
             std::copy_n(request.begin() + 5, request[4], target.begin() + request[3]);
+            // A block written is the block read from then on, as in a logger.
+            auto& block = blocks[static_cast<std::uint8_t>(command - 1)];
+            if (block.size() < end)
+                block.resize(end);
+            std::copy_n(request.begin() + 5, request[4], block.begin() + request[3]);
             break;
         }
         case 27: {

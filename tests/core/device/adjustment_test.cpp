@@ -42,7 +42,8 @@ TEST_F(AdjustmentTest, PtBlockIsProbedThenReadAndWrittenIn56And23)
 
     line().requests.clear();
     ASSERT_EQ(dorvat.writeAdjustmentBlock(), IoStatus::Ok);
-    EXPECT_EQ(framing(), (std::vector<std::array<int, 3>>{{24, 0, 56}, {24, 56, 23}}));
+    // Written, then read back to be compared.
+    EXPECT_EQ(framing(), (std::vector<std::array<int, 3>>{{24, 0, 56}, {24, 56, 23}, {23, 0, 56}, {23, 56, 23}}));
     EXPECT_EQ(logger.written[24], pt);
 }
 

@@ -109,10 +109,11 @@ TEST_F(SessionTest, ClearWritesAnEmptySealedTable)
     dorvat.beforeExchange = [&] { writingSeen.push_back(dorvat.tableWriting); };
     ASSERT_EQ(dorvat.clearSessionTable(), IoStatus::Ok);
     EXPECT_FALSE(dorvat.tableWriting);
-    EXPECT_EQ(writingSeen, std::vector<bool>(5, true));
+    EXPECT_EQ(writingSeen, std::vector<bool>(10, true)) << "five chunks written, five read back";
 
     const std::vector<std::array<int, 3>> chunks = {
-        {26, 0, 56}, {26, 56, 56}, {26, 112, 56}, {26, 168, 56}, {26, 224, 32}};
+        {26, 0, 56}, {26, 56, 56}, {26, 112, 56}, {26, 168, 56}, {26, 224, 32},
+        {25, 0, 56}, {25, 56, 56}, {25, 112, 56}, {25, 168, 56}, {25, 224, 32}};
     EXPECT_EQ(framing(), chunks);
     const std::vector<std::uint8_t>& image = logger.written[26];
     ASSERT_EQ(image.size(), 256u);
@@ -241,7 +242,7 @@ TEST_F(SessionTest, EraseSwitchesARecordingLoggerOffFirst)
         if (state == 2)
             expected.push_back(10);
         expected.insert(expected.end(), 5, 26);
-        expected.insert(expected.end(), 5, 25);
+        expected.insert(expected.end(), 5, 25); // read back
         expected.push_back(17);
         expected.insert(expected.end(), 2, 21);
         expected.insert(expected.end(), {11, 4, 19, 18, 23});

@@ -1,9 +1,11 @@
 // A write of the adjustment block that fails at any of its chunks or at the read-back, from each
-// page that writes it: the window shows what the logger holds and says so, or marks the block
-// unknown, and no data file is saved with an unknown block.
+// page that writes it: a lost answer is made good by sending the chunk again; a chunk that never
+// gets through leaves the window showing what the logger holds and saying so, or marking the
+// block unknown, and no data file is saved with an unknown block.
 #include "gui/calibration/FactoryMessages.h"
 #include "tests/gui/calibration/CalibrationRig.h"
 
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -123,15 +125,19 @@ TEST(AdjustmentWriteFault, AFailedChunkShowsWhatTheLoggerHolds)
         ASSERT_NE(plan.before, plan.after) << action.name;
         for (std::size_t k = 0; k < plan.chunks.size(); ++k) {
             // IoError: the chunk never arrives. Silent: it arrives and is written, its answer is lost.
-            for (const Fault fault : {Fault::IoError, Fault::Silent}) {
+            // One such request is sent again; a chunk that fails every attempt ends the write.
+            for (const Fault fault : {Fault::IoError, Fault::Silent})
+            for (const std::uint64_t failing : {std::uint64_t{1}, std::uint64_t{Dorvat::kChunkAttempts}}) {
                 SCOPED_TRACE(testing::Message() << action.name << ", chunk " << k + 1 << ", "
-                                                << (fault == Fault::IoError ? "not sent" : "not answered"));
+                                                << (fault == Fault::IoError ? "not sent" : "not answered")
+                                                << " " << failing << " times");
                 CalibrationRig rig(action.typeCode);
                 const Messages texts = action.messages(rig.window.dictionary());
-                rig.logger->scheduleFault(fault, plan.chunks[k], 1);
+                rig.logger->scheduleFault(fault, plan.chunks[k], failing);
                 action.run(rig);
 
-                const std::size_t arrived = fault == Fault::Silent ? k + 1 : k;
+                const bool givenUp = failing == Dorvat::kChunkAttempts;
+                const std::size_t arrived = !givenUp ? plan.chunks.size() : fault == Fault::Silent ? k + 1 : k;
                 const std::vector<std::uint8_t> expected = partlyWritten(plan, arrived);
                 EXPECT_EQ(rig.logger->adjustment().bytes(), expected);
                 EXPECT_EQ(heldImage(rig), expected) << "the window holds what the logger holds";
@@ -177,6 +183,14 @@ TEST(AdjustmentWriteFault, AFailedReadBackMarksTheBlockUnknownUntilItIsRead)
         EXPECT_EQ(errorsShown(rig), QStringList{action.messages(d).unknown});
         EXPECT_EQ(rig.w<QLabel>("labcheckadj")->text(), d.adj_unknown);
         EXPECT_EQ(rig.w<QLabel>("labfactcheck")->text(), d.adj_unknown);
+        // Nothing converts with it: the data table is empty and says why, and so does a download.
+        EXPECT_EQ(rig.w<QTableView>("dataTable")->model()->rowCount(), 0);
+        EXPECT_EQ(rig.status(), d.adj_must_reread);
+        rig.controller.downloadSessions();
+        EXPECT_EQ(rig.status(), d.adj_must_reread);
+        rig.output().showCurrentValues();
+        EXPECT_TRUE(rig.w<QLabel>("lbUnknown")->isVisibleTo(&rig.pUserForm));
+        EXPECT_EQ(rig.w<QLabel>("lbUnknown")->text(), d.adj_unknown);
 
         rig.messages.shown.clear();
         rig.controller.saveDataFile();
@@ -189,5 +203,8 @@ TEST(AdjustmentWriteFault, AFailedReadBackMarksTheBlockUnknownUntilItIsRead)
         EXPECT_FALSE(rig.controller.device().adjustmentUnknown);
         EXPECT_EQ(heldImage(rig), plan.after);
         EXPECT_NE(rig.w<QLabel>("labfactcheck")->text(), d.adj_unknown);
+        EXPECT_GT(rig.w<QTableView>("dataTable")->model()->rowCount(), 0) << "converted again";
+        rig.output().showCurrentValues();
+        EXPECT_FALSE(rig.w<QLabel>("lbUnknown")->isVisibleTo(&rig.pUserForm));
     }
 }

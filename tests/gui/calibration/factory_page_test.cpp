@@ -362,3 +362,31 @@ TEST(FactoryPage, DataFileWithoutABlockRaisesNoAlarm)
         EXPECT_EQ(labfactcheck(rig), QString());
     }
 }
+
+// The grid shows the block of what is open: a file that carries none empties it, and a write from
+// the output-parameters window shows at once, its checksum included.
+TEST(FactoryPage, GridFollowsTheOpenedFileAndTheLastWrite)
+{
+    {
+        CalibrationRig rig(3);
+        ASSERT_GT(rig.w<QTableWidget>("adjustTable")->rowCount(), 0);
+        rig.logger->unplug();
+        rig.tick();
+        rig.tick();
+        for (const char* file : {"T.dvt", "RHT.dvt"}) {
+            ASSERT_TRUE(rig.controller.openDataFileAt(QStringLiteral(DORVAT_FIXTURES_DIR "/dvt/") + QLatin1String(file)));
+            EXPECT_EQ(rig.w<QTableWidget>("adjustTable")->rowCount(), 0) << file;
+        }
+        ASSERT_TRUE(rig.controller.openDataFileAt(QStringLiteral(DORVAT_FIXTURES_DIR "/dvt/2Pt.dvt")));
+        EXPECT_GT(rig.w<QTableWidget>("adjustTable")->rowCount(), 0);
+    }
+    CalibrationRig rig(6);
+    const QStringList before = CalibrationRig::texts(rig.w<QTableWidget>("adjustTable"));
+    rig.output().showCurrentValues();
+    rig.w<QLineEdit>("umax")->setText(QStringLiteral("150"));
+    rig.w<QPushButton>("SaveChanges")->click();
+    const QStringList shown = CalibrationRig::texts(rig.w<QTableWidget>("adjustTable"));
+    EXPECT_NE(shown, before);
+    rig.w<QPushButton>("ReadADJ")->click();
+    EXPECT_EQ(CalibrationRig::texts(rig.w<QTableWidget>("adjustTable")), shown) << "what the logger holds";
+}

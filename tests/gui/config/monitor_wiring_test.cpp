@@ -69,3 +69,28 @@ TEST(SettingsWiring, LanguageChangeRefillsTheTablesOfAnOpenedFile)
     ASSERT_NE(page.infoTable().item(1, 2), nullptr);
     EXPECT_EQ(page.infoTable().item(1, 2)->text(), model);
 }
+
+// A logger found with a configuration block that fails its checksum: once the connection's tick is
+// over, the window says so and asks whether to write the settings again (No writes nothing).
+TEST(SettingsWiring, ADamagedConfigurationFoundOnConnectionIsOfferedForRewrite)
+{
+    WindowRig rig;
+    attachSettingsPage(rig.controller);
+    rig.logger->config().rawBytes()[30] ^= 0x01;
+    const std::vector<std::uint8_t> damaged = rig.logger->config().bytes();
+    rig.messages.answers = {false};
+    rig.tick();
+    ASSERT_TRUE(rig.controller.monitor().isConnected());
+    QCoreApplication::processEvents();
+    const Dictionary& d = rig.window.dictionary();
+    EXPECT_EQ(rig.messages.texts(), QStringList{d.config_damaged + QLatin1Char('\n') + d.config_rewrite_question});
+    EXPECT_EQ(rig.logger->config().bytes(), damaged);
+
+    // A sound block raises nothing.
+    rig.logger->config().seal();
+    rig.messages.shown.clear();
+    rig.controller.monitor().dropConnection();
+    rig.tick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rig.messages.shown.isEmpty());
+}

@@ -413,3 +413,27 @@ TEST(SettingsTable, EveryDemoModelFillsWithoutError)
         EXPECT_EQ(f.text("pr"), cellformat::timeOfDay(10)) << model;
     }
 }
+
+// A limit the logger does not have leaves its cell empty, however the table was filled before,
+// and Save then keeps it off instead of writing the old text as a limit.
+TEST(SettingsTable, ALimitThatIsOffEmptiesItsCellAndStaysOffThroughSave)
+{
+    SettingsFixture f(SettingsFixture::makeLogger(setupOf(2, 0x01)));
+    f.logger->config().setRhtLimitCodes(0x8000, sim::rawcodes::rhtTempLimitCode(25), 0x8000,
+                                        sim::rawcodes::rhtHumLimitCode(60), 0, 0);
+    ASSERT_TRUE(f.connect());
+    EXPECT_EQ(f.text("thi"), "25");
+
+    const std::uint16_t humidity = sim::rawcodes::rhtHumLimitCode(60);
+    f.logger->config().setRhtLimitCodes(0x8000, 0x8000, 0x8000, humidity, 0, 0);
+    ASSERT_TRUE(f.connect());
+    EXPECT_TRUE(f.text("thi").isEmpty());
+    EXPECT_EQ(f.text("rhhi"), "60");
+
+    f.messages.answers = {true};
+    f.clickButton("save");
+    ASSERT_TRUE(f.connect());
+    EXPECT_EQ(field::get(f.dorvat.configRHT, cfg::c::tempHighLimit), 0x8000);
+    EXPECT_EQ(field::get(f.dorvat.configRHT, cfg::c::humHighLimit), humidity);
+    EXPECT_TRUE(f.text("thi").isEmpty());
+}

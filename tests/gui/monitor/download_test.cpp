@@ -1,10 +1,12 @@
 #include "gui/monitor/CancelControl.h"
 #include "gui/monitor/DateTimeText.h"
 #include "gui/monitor/DeviceActivity.h"
+#include "sim/RawCodes.h"
 #include "tests/gui/monitor/WindowRig.h"
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -174,4 +176,30 @@ TEST(Download, UnpluggedMidwayThenMonitorShowsNotConnected)
     EXPECT_EQ(rig.logTime(), QStringLiteral("Не подключено"));
     EXPECT_FALSE(rig.action("GetData")->isEnabled());
     EXPECT_TRUE(rig.action("m_openfile")->isEnabled());
+}
+
+// An alarm logger marks the limit it crossed while recording: the download shows the mark in the
+// information table without a new connection or Read.
+TEST(Download, AlarmLoggerShowsTheLimitMarksRaisedSinceTheConnection)
+{
+    VirtualLoggerSetup setup;
+    setup.typeCode = 1;
+    setup.idFlags = 0x08;
+    setup.extFlags = 0x01;
+    WindowRig rig(setup);
+    rig.logger->signal().channel(0) = {20, 0, 0, 0};
+    rig.logger->config().setLimitCodes(7024, sim::rawcodes::sixteenthLimitCode(10), 0, 0);
+    rig.logger->setState(Dorvat::StateOn);
+    rig.tick();
+    const auto info = [&rig](int row, int column) {
+        const QTableWidgetItem* item = rig.window.findChild<QTableWidget*>(QStringLiteral("infoTable"))->item(row, column);
+        return item ? item->text() : QString();
+    };
+    EXPECT_TRUE(info(6, 2).isEmpty());
+
+    rig.logger->advance(35);
+    rig.controller.downloadSessions();
+    EXPECT_EQ(info(6, 1), QStringLiteral("Нарушение верхней границы"));
+    EXPECT_EQ(info(6, 2), QStringLiteral("ДА"));
+    EXPECT_TRUE(info(7, 2).isEmpty());
 }
