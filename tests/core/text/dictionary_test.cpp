@@ -62,7 +62,7 @@ TEST(Dictionary, RegistryKeepsTheFixedOrderWithUniqueKeys)
 {
     Dictionary dict;
     const auto& pairs = dict.registry().pairs();
-    ASSERT_EQ(pairs.size(), 286); // every entry but the start-delay error and the system's own file error
+    ASSERT_EQ(pairs.size(), 291); // every entry but the start-delay error and the system's own file error
     EXPECT_EQ(pairs.first().key, QStringLiteral("DeviceName"));
     EXPECT_EQ(pairs[41].key, QStringLiteral("StartDelay"));
     EXPECT_EQ(pairs[42].key, QStringLiteral("WrongT")); // the unkeyed entry sits between these two

@@ -1,5 +1,6 @@
 // The whole window with a connected logger and a download, at the sizes it is used at: the
-// settings Save stays reachable with the schedule rows shown, and the window fits the screen. With DORVAT_SHOTS_DIR set, each size is also kept as a picture.
+// settings Save is in sight with the schedule rows shown, and the window fits the screen. With
+// DORVAT_SHOTS_DIR set, each size is also kept as a picture.
 #include "gui/app/PageLinks.h"
 #include "gui/app/TMainForm.h"
 #include "gui/calibration/CalibrationPages.h"
@@ -29,13 +30,14 @@ namespace {
 
 struct WholeProgram
 {
-    WholeProgram()
+    explicit WholeProgram(std::uint8_t idFlags = 0x60, std::uint8_t extFlags = 0)
     {
         window.timer1()->stop();
         window.setMessages(&messages);
         VirtualLoggerSetup setup;
         setup.typeCode = 2;
-        setup.idFlags = 0x60;
+        setup.idFlags = idFlags;
+        setup.extFlags = extFlags;
         setup.name = QStringLiteral("Склад 3");
         logger = std::make_shared<VirtualLogger>(setup);
         logger->addSession(1705000000, 2000);
@@ -50,13 +52,19 @@ struct WholeProgram
         if (!dir.isEmpty())
             window.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
-    // The rectangle of `widget` in the window, and whether the window shows it whole.
+    // Whether the window shows `inWidget` of `widget` whole as it stands: inside the widget and
+    // inside every widget around it (scroll areas' viewports clip what they hold), no scrolling.
     bool shownWhole(const QWidget& widget, const QRect& inWidget) const
     {
-        const auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("windowScroll"));
-        const QRect viewport(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
+        if (!widget.isVisible() || !widget.rect().contains(inWidget))
+            return false;
         const QRect rect(widget.mapTo(&window, inWidget.topLeft()), inWidget.size());
-        return widget.isVisible() && viewport.contains(rect);
+        for (const QWidget* around = widget.parentWidget(); around && around != &window; around = around->parentWidget()) {
+            const QRect shown(around->mapTo(&window, QPoint(0, 0)), around->size());
+            if (!shown.contains(rect))
+                return false;
+        }
+        return window.rect().contains(rect);
     }
 
     CurrentDirectory cwd;
@@ -73,24 +81,41 @@ struct WholeProgram
 
 } // namespace
 
-TEST(WindowLayout, SaveStaysReachableWithTheScheduleShown)
+// At the sizes the window is used at (the scale-1.5 run repeats them with larger fonts), the
+// settings table shows its copy and Save rows whole without any scrolling, with the schedule rows
+// of a start by time shown, also for a logger with alarm limits (eight rows more).
+TEST(WindowLayout, SaveIsInSightWithTheScheduleShown)
 {
-    WholeProgram p;
-    QTableWidget& grid = p.settings.pTable();
-    const Dictionary& d = p.window.dictionary();
-    for (const QSize size : {QSize(1270, 734), QSize(1600, 1000)}) {
-        SCOPED_TRACE(size.width());
-        p.window.resize(size);
-        p.window.show();
-        p.settings.applyListChoice(QStringLiteral("ts"), 0, d.ts_time);
-        QCoreApplication::processEvents();
-        const int saveRow = p.settings.rows().row(QStringLiteral("save"));
-        ASSERT_FALSE(grid.isRowHidden(p.settings.rows().row(QStringLiteral("tbeg"))));
-        grid.scrollToItem(grid.item(saveRow, 2));
-        const QRect save = grid.visualRect(grid.model()->index(saveRow, 2));
-        EXPECT_TRUE(p.shownWhole(*grid.viewport(), save)) << "Save at " << save.y() << " of " << grid.viewport()->height();
-        p.keepPicture(QStringLiteral("settings-%1x%2").arg(size.width()).arg(size.height()));
+    for (const bool alarm : {false, true}) {
+        WholeProgram p(alarm ? 0x68 : 0x60, alarm ? 0x01 : 0x00);
+        QTableWidget& grid = p.settings.pTable();
+        const Dictionary& d = p.window.dictionary();
+        for (const QSize size : {QSize(1270, 734), QSize(1600, 1000)}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2%3").arg(size.width()).arg(size.height()).arg(alarm ? " alarm" : "").toStdString());
+            p.window.resize(size);
+            p.window.show();
+            p.settings.applyListChoice(QStringLiteral("ts"), 0, d.ts_time);
+            if (alarm) {
+                p.settings.applyCheckBox(QStringLiteral("lhi"), true);
+                p.settings.applyCheckBox(QStringLiteral("llo"), true);
+                ASSERT_FALSE(grid.isRowHidden(p.settings.rows().row(QStringLiteral("tmlo"))));
+            }
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(grid.isRowHidden(p.settings.rows().row(QStringLiteral("tbeg"))));
+            for (const char* key : {"chprof", "save"}) {
+                const QRect cell = grid.visualRect(grid.model()->index(p.settings.rows().row(QLatin1String(key)), 2));
+                EXPECT_TRUE(p.shownWhole(*grid.viewport(), cell))
+                    << key << " at " << cell.y() << " of " << grid.viewport()->height();
+            }
+            // The logger's information too.
+            const QTableWidget* info = p.window.findChild<QTableWidget*>(QStringLiteral("infoTable"));
+            EXPECT_TRUE(p.shownWhole(*info, info->rect()));
+            p.keepPicture(QStringLiteral("settings-%1x%2%3").arg(size.width()).arg(size.height()).arg(alarm ? "-alarm" : ""));
+        }
     }
+    WholeProgram p;
+    p.window.resize(1600, 1000);
+    p.window.show();
     auto* pages = p.window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     pages->setCurrentIndex(2);
     QCoreApplication::processEvents();
