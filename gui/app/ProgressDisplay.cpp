@@ -6,11 +6,26 @@
 
 #include <algorithm>
 
+namespace {
+
+// A long text (a failure with its file and cause) wraps in the narrow panel; a path has no space
+// to wrap at, so it may break after each of its separators (a zero-width space). The hint keeps
+// the text as it is.
+QString wrappable(QString text)
+{
+    text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    return text;
+}
+
+} // namespace
+
 void ProgressDisplay::show(qint64 min, qint64 max, qint64 position, const QString& text)
 {
     position -= min;
     max -= min;
-    status_->setText(text);
+    status_->setText(wrappable(text));
+    status_->setToolTip(text);
     if (max == 0)
         return;
     if (max == 100 && position == 0 && text.isEmpty()) {

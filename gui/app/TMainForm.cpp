@@ -349,8 +349,16 @@ void TMainForm::removeRecentFile(const QString& path)
 
 void TMainForm::reportPreferencesProblem(bool written, const QString& error)
 {
-    if (!written)
-        showProgress(0, 0, 0, dict_.settings_write_failed.arg(error));
+    if (written)
+        return;
+    const QString text = dict_.settings_write_failed.arg(error);
+    showProgress(0, 0, 0, text);
+    // The clock panel has room for a part of the file and the cause only: the whole text is told
+    // once a run.
+    if (!preferencesProblemTold_) {
+        preferencesProblemTold_ = true;
+        messages_->warning(text);
+    }
 }
 
 bool TMainForm::factoryMarkerPresent()

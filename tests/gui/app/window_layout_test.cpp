@@ -15,9 +15,11 @@
 #include "tests/gui/app/CurrentDirectory.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -159,4 +161,31 @@ TEST(WindowLayout, TheWindowFitsTheScreenAtAnyScale)
     p.window.show();
     QCoreApplication::processEvents();
     p.keepPicture(QStringLiteral("start-size-scale-%1").arg(qEnvironmentVariable("QT_SCALE_FACTOR", "1")));
+}
+
+// Preferences that cannot be written: the clock panel shows the failure wrapped, never cut at its
+// right edge, and the whole text is told once a run in a message and kept in the panel's hint.
+TEST(WindowLayout, APreferencesFailureIsToldWhole)
+{
+    WholeProgram p;
+    p.window.resize(1270, 734);
+    p.window.show();
+    // A folder where the preferences file should be.
+    ASSERT_TRUE(QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/dorvat/dorvat.ini")));
+    // Each choice of the language is kept, and fails.
+    p.window.findChild<QAction*>(QStringLiteral("m_russian"))->trigger();
+    p.window.findChild<QAction*>(QStringLiteral("m_russian"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(p.messages.shown.size(), 1);
+    const QString text = p.messages.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Настройки программы не сохранены: "))) << text.toStdString();
+    const auto* status = p.window.findChild<QLabel*>(QStringLiteral("status"));
+    EXPECT_EQ(status->toolTip(), text);
+    EXPECT_EQ(status->text().remove(QChar(0x200B)), text);
+    const QRect room = status->contentsRect();
+    const QRect needed = status->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
+                                                            Qt::TextWordWrap, status->text());
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_TRUE(p.shownWhole(*status, status->rect()));
+    p.keepPicture(QStringLiteral("status-1270x734"));
 }
