@@ -19,9 +19,20 @@ enum class ArchiveError {
     BadDataFile,   // the bytes to archive are not a data file this program reads
 };
 
+// Why an address was refused (BadLocation), so the window can say it in its own language.
+enum class ArchiveRefusal {
+    Other,        // `reason` alone says it
+    NotAnAddress, // not a valid address
+    Password,     // a password in the address
+    BadPort,      // a port that is not a port number
+    BadOption,    // an option that cannot be passed on to the database
+    NoDataFolder, // no per-user data folder for the default file
+};
+
 struct ArchiveProblem
 {
     ArchiveError kind = ArchiveError::None;
+    ArchiveRefusal refusal = ArchiveRefusal::Other;
     QString detail;
     // Where the archive is (a file or a server address without password).
     QString where;

@@ -10,11 +10,12 @@ namespace {
 constexpr const char* kEnvironment = "DORVAT_ARCHIVE";
 constexpr const char* kFileName = "archive.sqlite";
 
-bool refuse(ArchiveProblem* problem, const QString& where, const QString& reason)
+bool refuse(ArchiveProblem* problem, ArchiveRefusal refusal, const QString& where, const QString& reason)
 {
     if (problem) {
         *problem = ArchiveProblem{};
         problem->kind = ArchiveError::BadLocation;
+        problem->refusal = refusal;
         problem->where = where;
         problem->reason = reason;
         problem->detail = QStringLiteral("cannot use the archive address %1: %2").arg(where, reason);
@@ -43,9 +44,9 @@ bool parsePostgres(const QString& text, ArchiveLocation& location, ArchiveProble
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
-        return refuse(problem, text, QStringLiteral("not a valid address"));
+        return refuse(problem, ArchiveRefusal::NotAnAddress, text, QStringLiteral("not a valid address"));
     if (!url.password().isEmpty())
-        return refuse(problem, url.toString(QUrl::RemovePassword),
+        return refuse(problem, ArchiveRefusal::Password, url.toString(QUrl::RemovePassword),
                       QStringLiteral("the password must not be part of the address; put it into ~/.pgpass or "
                                      "the file PGPASSFILE names"));
     location.kind = ArchiveLocation::Kind::PostgreSQL;
@@ -56,7 +57,7 @@ bool parsePostgres(const QString& text, ArchiveLocation& location, ArchiveProble
     QStringList options;
     for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1String("password"))
-            return refuse(problem, url.toString(QUrl::RemoveQuery),
+            return refuse(problem, ArchiveRefusal::Password, url.toString(QUrl::RemoveQuery | QUrl::RemovePassword),
                           QStringLiteral("the password must not be part of the address; put it into ~/.pgpass "
                                          "or the file PGPASSFILE names"));
         if (key == QLatin1String("host")) {
@@ -65,14 +66,14 @@ bool parsePostgres(const QString& text, ArchiveLocation& location, ArchiveProble
             bool ok = false;
             location.port = value.toInt(&ok);
             if (!ok || location.port <= 0 || location.port > 65535)
-                return refuse(problem, text, QStringLiteral("the port %1 is not a port number").arg(value));
+                return refuse(problem, ArchiveRefusal::BadPort, text, QStringLiteral("the port %1 is not a port number").arg(value));
         } else if (key == QLatin1String("user")) {
             location.user = value;
         } else if (key == QLatin1String("dbname")) {
             location.database = value;
         } else {
             if (!plainValue(key) || !plainValue(value))
-                return refuse(problem, text, QStringLiteral("the option %1 cannot be passed on").arg(key));
+                return refuse(problem, ArchiveRefusal::BadOption, text, QStringLiteral("the option %1 cannot be passed on").arg(key));
             options << key + QLatin1Char('=') + value;
         }
     }
@@ -99,7 +100,7 @@ std::optional<ArchiveLocation> ArchiveLocation::parse(const QString& text, Archi
     }
     location.path = trimmed.isEmpty() ? defaultPath() : QDir::cleanPath(QDir::current().absoluteFilePath(trimmed));
     if (location.path.isEmpty()) {
-        refuse(problem, trimmed, QStringLiteral("no per-user data folder is known"));
+        refuse(problem, ArchiveRefusal::NoDataFolder, trimmed, QStringLiteral("no per-user data folder is known"));
         return std::nullopt;
     }
     return location;

@@ -3,12 +3,25 @@
 #include "core/archive/ArchiveLocation.h"
 
 #include <QSettings>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
 // Named explicitly so both programs, whatever their own names, read the same settings.
 const QString kOrganization = QStringLiteral("dorvat");
 const QString kApplication = QStringLiteral("dorvat");
+
+// The address with any password taken out of it.
+QString withoutPassword(const QString& address)
+{
+    QUrl url(address.trimmed());
+    url.setPassword({});
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("password"));
+    url.setQuery(query);
+    return url.toString();
+}
 
 } // namespace
 
@@ -18,6 +31,12 @@ ArchiveSettings ArchiveSettings::load()
     ArchiveSettings loaded;
     loaded.enabled = settings.value(QStringLiteral("archive/enabled"), true).toBool();
     loaded.location = settings.value(QStringLiteral("archive/location")).toString();
+    ArchiveProblem problem;
+    if (!ArchiveLocation::parse(loaded.location, &problem) && problem.refusal == ArchiveRefusal::Password) {
+        // Kept by an earlier version that stored a refused address: the password leaves the file.
+        loaded.location = withoutPassword(loaded.location);
+        loaded.save();
+    }
     return loaded;
 }
 

@@ -299,6 +299,11 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(archive_apply, "Применить"),
     ENTRY(archive_archived, "Загрузка помещена в архив (запись №%1)"),
     ENTRY(archive_settings_failed, "Не удалось сохранить настройки архива в файл %1."),
+    ENTRY(archive_not_an_address, "это не адрес базы данных"),
+    ENTRY(archive_password_in_address, "пароль не указывается в адресе; запишите его в файл ~/.pgpass или в файл, названный в PGPASSFILE"),
+    ENTRY(archive_bad_port, "порт указан неверно"),
+    ENTRY(archive_bad_option, "параметр подключения нельзя передать базе данных"),
+    ENTRY(archive_no_data_folder, "не известна папка данных пользователя"),
     // What the program keeps for its user, questions before unsaved data is lost, named profiles.
     ENTRY(recent_files, "Последние файлы"),
     ENTRY(unsaved_data_question, "Загруженные данные не сохранены в файл и будут потеряны. Продолжить?"),
@@ -320,7 +325,7 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(hour_suffix, "ч"),
     ENTRY(logger_no_permission, "Нет доступа к прибору"),
     ENTRY(udev_rule_hint,
-          "Нет прав на прибор %1. Установите правило udev: sudo cp packaging/linux/70-dorvat.rules "
+          "Нет прав на прибор %1. Установите правило udev: sudo cp %2 "
           "/etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger, затем "
           "подключите прибор заново."),
 });

@@ -315,6 +315,11 @@ public:
     QString archive_apply;
     QString archive_archived;
     QString archive_settings_failed;
+    QString archive_not_an_address;
+    QString archive_password_in_address;
+    QString archive_bad_port;
+    QString archive_bad_option;
+    QString archive_no_data_folder;
     // Added: what the program keeps for its user, questions before unsaved data is lost, named profiles.
     QString recent_files;
     QString unsaved_data_question;

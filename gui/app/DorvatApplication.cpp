@@ -8,7 +8,6 @@
 DorvatApplication::DorvatApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("dorvat"));
-    setApplicationDisplayName(QStringLiteral("Dorvat-2.0"));
     setApplicationVersion(QStringLiteral(DORVAT_VERSION));
     // The interface starts in Russian; the start window switches to English when asked.
     qttranslations::use(QLocale::Russian);

@@ -6,16 +6,29 @@
 
 #include <algorithm>
 
+namespace {
+
+// A long text (a failure with its file and cause) wraps in the narrow panel; a path has no space
+// to wrap at, so it may break after each of its separators (a zero-width space). The hint keeps
+// the text as it is.
+QString wrappable(QString text)
+{
+    text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    return text;
+}
+
+} // namespace
+
 void ProgressDisplay::show(qint64 min, qint64 max, qint64 position, const QString& text)
 {
     position -= min;
     max -= min;
-    if (status_->text() != text) {
-        status_->setText(text);
-        // The line is narrow: a text it cuts off (a message naming a file and why) shows whole
-        // under the pointer. Measured only when the text changes, not at every step of a read.
-        const bool cut = status_->fontMetrics().horizontalAdvance(text) > status_->contentsRect().width();
-        status_->setToolTip(cut ? text : QString());
+    // Set only when it changes, not at every step of a read; the whole text also under the pointer,
+    // for a panel too small for it even wrapped.
+    if (const QString shown = wrappable(text); status_->text() != shown) {
+        status_->setText(shown);
+        status_->setToolTip(text);
     }
     if (max == 0)
         return;

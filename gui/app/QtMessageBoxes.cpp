@@ -1,15 +1,18 @@
 #include "gui/app/QtMessageBoxes.h"
 
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
 
+// The boxes' title. Not the application's display name: the platform appends that to every
+// window title not ending with it, which doubled the name in the English main window's title.
+const QString kBoxTitle = QStringLiteral("Dorvat-2.0");
+
 int runBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
            QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, buttons, parent);
+    QMessageBox box(icon, kBoxTitle, text, buttons, parent);
     box.setDefaultButton(defaultButton);
     return box.exec();
 }
@@ -41,7 +44,7 @@ bool QtMessageBoxes::confirm(const QString& text)
 QString QtMessageBoxes::askText(const QString& prompt, const QString& initial)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(parent_, QGuiApplication::applicationDisplayName(), prompt,
+    const QString text = QInputDialog::getText(parent_, kBoxTitle, prompt,
                                                QLineEdit::Normal, initial, &ok);
     return ok ? text : QString();
 }

@@ -349,11 +349,17 @@ void TMainForm::removeRecentFile(const QString& path)
 
 void TMainForm::reportPreferencesProblem(bool written, const FileProblem& problem)
 {
-    // The file's name alone: the status line has room for the cause after it, not for a path.
-    if (!written)
-        showProgress(0, 0, 0,
-                     dict_.settings_write_failed.arg(QFileInfo(problem.path).fileName() + QStringLiteral(": ")
-                                                     + fileCauseText(problem, dict_)));
+    if (written)
+        return;
+    // The file's name alone: the panel has room for the cause after it, not for a path.
+    const QString text = dict_.settings_write_failed.arg(QFileInfo(problem.path).fileName() + QStringLiteral(": ")
+                                                         + fileCauseText(problem, dict_));
+    showProgress(0, 0, 0, text);
+    // The clock panel may still cut it: the whole text is told once a run.
+    if (!preferencesProblemTold_) {
+        preferencesProblemTold_ = true;
+        messages_->warning(text);
+    }
 }
 
 bool TMainForm::factoryMarkerPresent()

@@ -150,6 +150,7 @@ private:
     QAction* russian_ = nullptr;
     QAction* english_ = nullptr;
     bool dataUnsaved_ = false;
+    bool preferencesProblemTold_ = false;
     QString openFile_;
     // The window's caption without the file (it follows the language).
     QString baseTitle_;

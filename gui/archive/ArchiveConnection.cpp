@@ -26,16 +26,44 @@ void ArchiveConnection::close()
 
 bool ArchiveConnection::applySettings(const ArchiveSettings& settings)
 {
-    const bool moved = settings.location != settings_.location;
-    settings_ = settings;
-    if (moved)
-        close();
-    if (!settings_.save()) {
-        window_.messages().error(window_.dictionary().archive_settings_failed.arg(ArchiveSettings::fileName()));
+    // The address is checked, and a new archive opened, before anything is kept: a refusal
+    // leaves the archive in use and the stored settings as they were, and never stores a secret.
+    ArchiveProblem problem;
+    if (!ArchiveLocation::parse(settings.location, &problem)) {
+        window_.messages().error(archiveProblemText(problem, window_.dictionary()));
         return false;
     }
+    std::unique_ptr<ArchiveStore> opened;
+    if (settings.chosenLocation() != settings_.chosenLocation()) {
+        const std::optional<ArchiveLocation> location = ArchiveLocation::parse(settings.chosenLocation(), &problem);
+        opened = location ? ArchiveStore::open(*location, &problem) : nullptr;
+        if (!opened) {
+            window_.messages().error(archiveProblemText(problem, window_.dictionary()));
+            return false;
+        }
+        close();
+        archive_ = std::move(opened);
+    }
+    settings_ = settings;
+    const bool saved = saveSettings();
     emit entriesChanged();
-    return true;
+    return saved;
+}
+
+bool ArchiveConnection::setArchiving(bool enabled)
+{
+    if (settings_.enabled == enabled)
+        return true;
+    settings_.enabled = enabled;
+    return saveSettings();
+}
+
+bool ArchiveConnection::saveSettings()
+{
+    if (settings_.save())
+        return true;
+    window_.messages().error(window_.dictionary().archive_settings_failed.arg(ArchiveSettings::fileName()));
+    return false;
 }
 
 ArchiveStore* ArchiveConnection::archive(ArchiveProblem* problem)

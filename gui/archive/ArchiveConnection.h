@@ -20,9 +20,12 @@ public:
     ~ArchiveConnection() override;
 
     const ArchiveSettings& settings() const { return settings_; }
-    // Keeps and saves new settings; the next use opens the archive they name. False (after
-    // showing why) when they could not be saved.
+    // Checks the address of `settings` and opens the archive it names, then keeps and saves
+    // them. False (after showing why) when the address is refused or the archive cannot be
+    // opened (the archive in use and the saved settings stay), or the settings could not be saved.
     bool applySettings(const ArchiveSettings& settings);
+    // Archiving of every download on or off, kept at once.
+    bool setArchiving(bool enabled);
 
     // The open archive; nullptr with `problem` set when it cannot be opened.
     ArchiveStore* archive(ArchiveProblem* problem);
@@ -39,6 +42,7 @@ signals:
 
 private:
     void close();
+    bool saveSettings();
 
     Dorvat& dorvat_;
     SessionStore& store_;

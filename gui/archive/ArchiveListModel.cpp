@@ -23,12 +23,20 @@ bool ArchiveListModel::showEntries(ArchiveStore& archive, const ArchiveFilter& f
 
 void ArchiveListModel::release()
 {
-    clear();
+    // clear() would keep a fresh query of the same database driver, which dies with its archive;
+    // the next clear() would then call into it. A query of no database holds nothing.
+    setQuery(QSqlQuery());
+}
+
+QVariant ArchiveListModel::rawValue(int row, ArchiveStore::Column column) const
+{
+    // Not index(): that is bounded by the columns shown, and the list query has more.
+    return QSqlQueryModel::data(createIndex(row, column));
 }
 
 qint64 ArchiveListModel::entryId(int row) const
 {
-    return QSqlQueryModel::data(QSqlQueryModel::index(row, ArchiveStore::Id)).toLongLong();
+    return rawValue(row, ArchiveStore::Id).toLongLong();
 }
 
 int ArchiveListModel::columnCount(const QModelIndex& parent) const
@@ -41,7 +49,7 @@ QVariant ArchiveListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.column() >= int(std::size(kShown)))
         return {};
     const ArchiveStore::Column column = kShown[index.column()];
-    const auto raw = [&](ArchiveStore::Column c) { return QSqlQueryModel::data(QSqlQueryModel::index(index.row(), c)); };
+    const auto raw = [&](ArchiveStore::Column c) { return rawValue(index.row(), c); };
     if (role == Qt::TextAlignmentRole) {
         const bool number = column == ArchiveStore::Id || column == ArchiveStore::Serial || column == ArchiveStore::Sessions
                             || column == ArchiveStore::Records || column == ArchiveStore::Extends;

@@ -31,5 +31,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    QVariant rawValue(int row, ArchiveStore::Column column) const;
+
     const Dictionary& dict_;
 };

@@ -111,6 +111,7 @@ ArchivePage::ArchivePage(TMainForm& window, ArchiveConnection& connection, QWidg
     connect(save_, &QPushButton::clicked, this, &ArchivePage::saveEntryToFile);
     connect(delete_, &QPushButton::clicked, this, &ArchivePage::deleteEntry);
     connect(apply_, &QPushButton::clicked, this, &ArchivePage::applyArchiveOptions);
+    connect(enabled_, &QCheckBox::toggled, this, &ArchivePage::switchArchiving);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ArchivePage::updateButtons);
     connect(model_, &QAbstractItemModel::modelReset, this, &ArchivePage::updateButtons);
     connect(&connection, &ArchiveConnection::entriesChanged, this, &ArchivePage::showEntries);
@@ -136,8 +137,11 @@ void ArchivePage::retranslate()
     locationLabel_->setText(d.archive_location);
     location_->setPlaceholderText(d.archive_location_hint);
     apply_->setText(d.archive_apply);
-    if (model_->columnCount() > 0)
+    if (model_->columnCount() > 0) {
         emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
+        // The headers' new texts are wider or narrower than the old.
+        list_->resizeColumnsToContents();
+    }
 }
 
 ArchiveFilter ArchivePage::filter() const
@@ -252,6 +256,12 @@ void ArchivePage::deleteEntry()
         return;
     }
     showEntries();
+}
+
+void ArchivePage::switchArchiving(bool enabled)
+{
+    // In force for this run even when it could not be kept (the failure is shown).
+    connection_.setArchiving(enabled);
 }
 
 void ArchivePage::applyArchiveOptions()

@@ -33,7 +33,8 @@ public slots:
     void openEntry();           // "Открыть" and a double click
     void saveEntryToFile();     // "Сохранить в файл..."
     void deleteEntry();         // "Удалить", after a question that defaults to No
-    void applyArchiveOptions(); // "Применить"
+    void applyArchiveOptions(); // "Применить": the archive's address
+    void switchArchiving(bool enabled); // "Помещать каждую загрузку в архив", at once
     void retranslate();
 
 private:

@@ -12,6 +12,7 @@
 #include "gui/config/ProfileMenu.h"
 #include "gui/config/ProfileRow.h"
 #include "gui/config/SettingsCellDelegate.h"
+#include "gui/config/SettingsColumns.h"
 #include "gui/config/SettingsFiller.h"
 #include "gui/config/SettingsGrid.h"
 #include "gui/config/SettingsLayout.h"
@@ -97,6 +98,7 @@ SettingsPage::SettingsPage(TMainForm& window, Dorvat& dorvat, DeviceActivity& ac
     delegate_->listItems = [this](const QString& key) { return listItems(key); };
     connectTable();
     connect(&window_, &TMainForm::translationApplied, this, &SettingsPage::retranslate);
+    new SettingsColumns(window_, this);
 
     registerSettingsRows();
     layoutSettingsTables();

@@ -82,6 +82,7 @@ AppController::AppController(TMainForm& window, Backend backend, const QString& 
         window_.setOpenFile({});
     });
     connect(&window_, &TMainForm::openFileRequested, files_.get(), &DataFileActions::openChosenFile);
+    connect(&window_, &TMainForm::translationApplied, this, [this] { summary_->retranslate(); });
     connect(activity_.get(), &DeviceActivity::operationChanged, this, &AppController::operationChanged);
     wireViews();
     wireTimer();

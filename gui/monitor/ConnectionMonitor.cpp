@@ -22,6 +22,12 @@ void call(const std::function<void()>& hook)
         hook();
 }
 
+// The installed rule: the hint's command must work from any folder.
+QString udevRulePath()
+{
+    return QStringLiteral(DORVAT_UDEV_RULE);
+}
+
 } // namespace
 
 ConnectionMonitor::ConnectionMonitor(Dorvat& dorvat, SessionStore& store, TMainForm& window,
@@ -156,9 +162,11 @@ void ConnectionMonitor::showOpenProblem(int openResult)
         // The clock panel has room for the problem only; the commands are told once when it
         // appears and stay in the panel's hint.
         text = texts.logger_no_permission;
-        const QString hint = texts.udev_rule_hint.arg(QString::fromStdString(dorvat_.link.deniedPath()));
+        const QString hint =
+            texts.udev_rule_hint.arg(QString::fromStdString(dorvat_.link.deniedPath()), udevRulePath());
         window_.ui()->LogTime->setToolTip(hint);
-        if (!permissionShown_) {
+        // Not over the start window: the user has not chosen the language yet.
+        if (!permissionShown_ && window_.isVisible()) {
             permissionShown_ = true;
             window_.messages().warning(hint);
         }

@@ -143,6 +143,8 @@ void OnlineMode::writeRow(const float* values, int channels)
         setCell(table, row, c, value);
         fitColumn(c, value);
     }
+    // The newest row, selected, is always in sight; the table has no vertical scroll bar, which
+    // would take its width from the last column and cut that column's caption.
     table->selectRow(row);
 }
 

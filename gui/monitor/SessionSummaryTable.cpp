@@ -33,6 +33,8 @@ void SessionSummaryTable::fillSessionSummary(Dorvat& dorvat, const SessionStore&
         setText(row, Number, locale.toString(qulonglong(r.number)));
         setText(row, Begin, dateTimeText(r.startTime));
         setText(row, End, r.active ? dict_._active : dateTimeText(r.endTime));
+        if (r.active)
+            activeRows_ << row;
         setText(row, Values, locale.toString(qulonglong(r.records)));
         auto* check = new QTableWidgetItem;
         check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -55,9 +57,18 @@ void SessionSummaryTable::fitColumns()
     grid_.setColumnWidth(Values, std::min(kColumnWidth, grid_.columnWidth(Values)));
 }
 
+void SessionSummaryTable::retranslate()
+{
+    // The header row is the window's (TMainForm::fillFixedHeaders).
+    for (const int row : activeRows_)
+        setText(row, End, dict_._active);
+    fitColumns();
+}
+
 void SessionSummaryTable::clear()
 {
     grid_.setRowCount(HeaderRows);
+    activeRows_.clear();
 }
 
 void SessionSummaryTable::setText(int row, int column, const QString& text)

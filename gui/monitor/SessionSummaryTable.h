@@ -2,6 +2,7 @@
 // The session list of the top bar (`sessTable`): a header row, then one row per downloaded
 // session with its number, start, end (or "_active" for the running one) and record count, and a
 // check box.
+#include <QList>
 #include <QString>
 
 class Dictionary;
@@ -23,6 +24,8 @@ public:
     void fillSessionSummary(Dorvat& dorvat, const SessionStore& store);
     // Leaves the header row alone.
     void clear();
+    // The running session's end in the dictionary's current language.
+    void retranslate();
 
 private:
     void setText(int row, int column, const QString& text);
@@ -30,4 +33,6 @@ private:
 
     QTableWidget& grid_;
     const Dictionary& dict_;
+    // The rows of the sessions still recording ("_active" in the end column).
+    QList<int> activeRows_;
 };

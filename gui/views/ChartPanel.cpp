@@ -122,6 +122,7 @@ bool ChartPanel::eventFilter(QObject* watched, QEvent* event)
             QCustomPlot* plot = charts_[std::size_t(id)];
             if (watched == plot && stale_[std::size_t(id)]) {
                 stale_[std::size_t(id)] = false;
+                prepareTicks();
                 // Drawn now, before the first paint of the shown chart.
                 plot->replot(QCustomPlot::rpQueuedRefresh);
             }
@@ -493,8 +494,19 @@ std::optional<double> ChartPanel::valueAt(int channel, double time) const
     return it->value;
 }
 
+void ChartPanel::prepareTicks()
+{
+    // The charts share their left and right margins, and each chart takes the others' from their
+    // tick labels as last drawn: all labels are made current before any chart is drawn, or the
+    // chart drawn first keeps a margin of the old labels and the plot areas no longer line up.
+    for (QCustomPlot* plot : charts_)
+        if (!plot->isHidden())
+            plot->axisRect()->update(QCPLayoutElement::upPreparation);
+}
+
 void ChartPanel::replotCharts()
 {
+    prepareTicks();
     for (int id = 0; id < kCharts; ++id) {
         QCustomPlot* plot = charts_[std::size_t(id)];
         if (plot->isVisible())

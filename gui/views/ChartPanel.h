@@ -123,6 +123,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void prepareTicks();
+
     struct ZoomStep
     {
         QCPRange x, y, y2;

@@ -21,6 +21,7 @@ void DataTableModel::setSessions(ShownSessions data, const QString& pressureSymb
 {
     beginResetModel();
     data_ = std::move(data);
+    style_ = style;
     channelHeaders_ = headersFor(pressureSymbol, ptUnit, style);
     kept_.reset();
     rows_ = static_cast<int>(std::min<std::size_t>(data_.largestRecordCount(), std::numeric_limits<int>::max()));
@@ -28,6 +29,13 @@ void DataTableModel::setSessions(ShownSessions data, const QString& pressureSymb
     numbers_ = QLocale();
     numbers_.setNumberOptions(QLocale::OmitGroupSeparator);
     endResetModel();
+}
+
+void DataTableModel::renameChannels(const QString& pressureSymbol, const QString& ptUnit)
+{
+    channelHeaders_ = headersFor(pressureSymbol, ptUnit, style_);
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void DataTableModel::setKept(RecordFilter::Kept kept)

@@ -28,6 +28,8 @@ public:
     // Shows every record of `data`.
     void setSessions(ShownSessions data, const QString& pressureSymbol, const QString& ptUnit,
                      HeaderStyle style = HeaderStyle::Built);
+    // The channel headers again in the dictionary's current language, the rows as they are.
+    void renameChannels(const QString& pressureSymbol, const QString& ptUnit);
     // Shows only `kept` (one list per shown session); the number header stays empty.
     void setKept(RecordFilter::Kept kept);
     void clear();
@@ -54,6 +56,7 @@ private:
     const Dictionary& dict_;
     ShownSessions data_;
     QStringList channelHeaders_;
+    HeaderStyle style_ = HeaderStyle::Built;
     std::optional<RecordFilter::Kept> kept_;
     int rows_ = 0;
     QLocale numbers_;

@@ -30,6 +30,12 @@ void DataTablePage::showSessions(ShownSessions data, const QString& ptUnit)
     setColumnWidths();
 }
 
+void DataTablePage::retranslate()
+{
+    model_.renameChannels(window_.pressureSymbol(), ptUnit_);
+    setColumnWidths();
+}
+
 void DataTablePage::clear()
 {
     model_.clear();

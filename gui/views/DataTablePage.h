@@ -21,6 +21,8 @@ public:
     // `ptUnit`: the unit text of a "PT" logger's adjustment block.
     void showSessions(ShownSessions data, const QString& ptUnit);
     void clear();
+    // The headers in the language just chosen.
+    void retranslate();
 
     // "Применить": with nothing checked or a bound that is not a number it does nothing; bounds
     // in the wrong order say so in a message box; otherwise only the records kept are shown.

@@ -71,7 +71,10 @@ void DataViews::wireControls()
         if (item->column() == SessionSummaryTable::Check && item->row() >= SessionSummaryTable::HeaderRows && !rebuilding_)
             rebuildViews();
     });
-    connect(&window_, &TMainForm::translationApplied, this, &DataViews::setupModelViews);
+    connect(&window_, &TMainForm::translationApplied, this, &DataViews::retranslate);
+    // Whatever moved the axes (a fit, a zoom, the online mode's autoscale), the side panel's
+    // fields show the ranges in force.
+    connect(charts_.get(), &ChartPanel::rangesChanged, side_.get(), &ChartSidePanel::refreshSidePanel);
 }
 
 std::optional<ChartPanel::Range> DataViews::channelValueRange(int channel) const
@@ -160,6 +163,16 @@ void DataViews::clearViews()
 void DataViews::setupModelViews()
 {
     modelViews_->setupModelViews();
+}
+
+void DataViews::retranslate()
+{
+    // Everything the views wrote from the dictionary: titles, captions and the side table (the
+    // model set-up), the table's channel headers, the time labels (their hour suffix).
+    setupModelViews();
+    table_->retranslate();
+    charts_->chooseTimeLabels();
+    charts_->replotCharts();
 }
 
 void DataViews::autoScale()

@@ -53,6 +53,8 @@ public slots:
     void rebuildViews();
     void clearViews();
     void setupModelViews();
+    // After a language switch: every text the views show, in the new language.
+    void retranslate();
     // "Автомасштаб".
     void autoScale();
     // The settings fill put an alarm logger's limits into the filters: lines and fit follow.

@@ -1,5 +1,6 @@
 // The whole window with a connected logger and a download, at the sizes it is used at: the
-// settings Save stays reachable with the schedule rows shown, and the window fits the screen. With DORVAT_SHOTS_DIR set, each size is also kept as a picture.
+// settings Save is in sight with the schedule rows shown, and the window fits the screen. With
+// DORVAT_SHOTS_DIR set, each size is also kept as a picture.
 #include "gui/app/PageLinks.h"
 #include "gui/app/TMainForm.h"
 #include "gui/calibration/CalibrationPages.h"
@@ -14,9 +15,11 @@
 #include "tests/gui/app/CurrentDirectory.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -29,13 +32,14 @@ namespace {
 
 struct WholeProgram
 {
-    WholeProgram()
+    explicit WholeProgram(std::uint8_t idFlags = 0x60, std::uint8_t extFlags = 0)
     {
         window.timer1()->stop();
         window.setMessages(&messages);
         VirtualLoggerSetup setup;
         setup.typeCode = 2;
-        setup.idFlags = 0x60;
+        setup.idFlags = idFlags;
+        setup.extFlags = extFlags;
         setup.name = QStringLiteral("Склад 3");
         logger = std::make_shared<VirtualLogger>(setup);
         logger->addSession(1705000000, 2000);
@@ -50,13 +54,19 @@ struct WholeProgram
         if (!dir.isEmpty())
             window.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
-    // The rectangle of `widget` in the window, and whether the window shows it whole.
+    // Whether the window shows `inWidget` of `widget` whole as it stands: inside the widget and
+    // inside every widget around it (scroll areas' viewports clip what they hold), no scrolling.
     bool shownWhole(const QWidget& widget, const QRect& inWidget) const
     {
-        const auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("windowScroll"));
-        const QRect viewport(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
+        if (!widget.isVisible() || !widget.rect().contains(inWidget))
+            return false;
         const QRect rect(widget.mapTo(&window, inWidget.topLeft()), inWidget.size());
-        return widget.isVisible() && viewport.contains(rect);
+        for (const QWidget* around = widget.parentWidget(); around && around != &window; around = around->parentWidget()) {
+            const QRect shown(around->mapTo(&window, QPoint(0, 0)), around->size());
+            if (!shown.contains(rect))
+                return false;
+        }
+        return window.rect().contains(rect);
     }
 
     CurrentDirectory cwd;
@@ -73,24 +83,41 @@ struct WholeProgram
 
 } // namespace
 
-TEST(WindowLayout, SaveStaysReachableWithTheScheduleShown)
+// At the sizes the window is used at (the scale-1.5 run repeats them with larger fonts), the
+// settings table shows its copy and Save rows whole without any scrolling, with the schedule rows
+// of a start by time shown, also for a logger with alarm limits (eight rows more).
+TEST(WindowLayout, SaveIsInSightWithTheScheduleShown)
 {
-    WholeProgram p;
-    QTableWidget& grid = p.settings.pTable();
-    const Dictionary& d = p.window.dictionary();
-    for (const QSize size : {QSize(1270, 734), QSize(1600, 1000)}) {
-        SCOPED_TRACE(size.width());
-        p.window.resize(size);
-        p.window.show();
-        p.settings.applyListChoice(QStringLiteral("ts"), 0, d.ts_time);
-        QCoreApplication::processEvents();
-        const int saveRow = p.settings.rows().row(QStringLiteral("save"));
-        ASSERT_FALSE(grid.isRowHidden(p.settings.rows().row(QStringLiteral("tbeg"))));
-        grid.scrollToItem(grid.item(saveRow, 2));
-        const QRect save = grid.visualRect(grid.model()->index(saveRow, 2));
-        EXPECT_TRUE(p.shownWhole(*grid.viewport(), save)) << "Save at " << save.y() << " of " << grid.viewport()->height();
-        p.keepPicture(QStringLiteral("settings-%1x%2").arg(size.width()).arg(size.height()));
+    for (const bool alarm : {false, true}) {
+        WholeProgram p(alarm ? 0x68 : 0x60, alarm ? 0x01 : 0x00);
+        QTableWidget& grid = p.settings.pTable();
+        const Dictionary& d = p.window.dictionary();
+        for (const QSize size : {QSize(1270, 734), QSize(1600, 1000)}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2%3").arg(size.width()).arg(size.height()).arg(alarm ? " alarm" : "").toStdString());
+            p.window.resize(size);
+            p.window.show();
+            p.settings.applyListChoice(QStringLiteral("ts"), 0, d.ts_time);
+            if (alarm) {
+                p.settings.applyCheckBox(QStringLiteral("lhi"), true);
+                p.settings.applyCheckBox(QStringLiteral("llo"), true);
+                ASSERT_FALSE(grid.isRowHidden(p.settings.rows().row(QStringLiteral("tmlo"))));
+            }
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(grid.isRowHidden(p.settings.rows().row(QStringLiteral("tbeg"))));
+            for (const char* key : {"chprof", "save"}) {
+                const QRect cell = grid.visualRect(grid.model()->index(p.settings.rows().row(QLatin1String(key)), 2));
+                EXPECT_TRUE(p.shownWhole(*grid.viewport(), cell))
+                    << key << " at " << cell.y() << " of " << grid.viewport()->height();
+            }
+            // The logger's information too.
+            const QTableWidget* info = p.window.findChild<QTableWidget*>(QStringLiteral("infoTable"));
+            EXPECT_TRUE(p.shownWhole(*info, info->rect()));
+            p.keepPicture(QStringLiteral("settings-%1x%2%3").arg(size.width()).arg(size.height()).arg(alarm ? "-alarm" : ""));
+        }
     }
+    WholeProgram p;
+    p.window.resize(1600, 1000);
+    p.window.show();
     auto* pages = p.window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     pages->setCurrentIndex(2);
     QCoreApplication::processEvents();
@@ -134,4 +161,31 @@ TEST(WindowLayout, TheWindowFitsTheScreenAtAnyScale)
     p.window.show();
     QCoreApplication::processEvents();
     p.keepPicture(QStringLiteral("start-size-scale-%1").arg(qEnvironmentVariable("QT_SCALE_FACTOR", "1")));
+}
+
+// Preferences that cannot be written: the clock panel shows the failure wrapped, never cut at its
+// right edge, and the whole text is told once a run in a message and kept in the panel's hint.
+TEST(WindowLayout, APreferencesFailureIsToldWhole)
+{
+    WholeProgram p;
+    p.window.resize(1270, 734);
+    p.window.show();
+    // A folder where the preferences file should be.
+    ASSERT_TRUE(QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/dorvat/dorvat.ini")));
+    // Each choice of the language is kept, and fails.
+    p.window.findChild<QAction*>(QStringLiteral("m_russian"))->trigger();
+    p.window.findChild<QAction*>(QStringLiteral("m_russian"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(p.messages.shown.size(), 1);
+    const QString text = p.messages.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Настройки программы не сохранены: "))) << text.toStdString();
+    const auto* status = p.window.findChild<QLabel*>(QStringLiteral("status"));
+    EXPECT_EQ(status->toolTip(), text);
+    EXPECT_EQ(status->text().remove(QChar(0x200B)), text);
+    const QRect room = status->contentsRect();
+    const QRect needed = status->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
+                                                            Qt::TextWordWrap, status->text());
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_TRUE(p.shownWhole(*status, status->rect()));
+    p.keepPicture(QStringLiteral("status-1270x734"));
 }

@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -123,6 +125,80 @@ TEST_F(ArchiveWindow, TheSameDownloadTwiceIsOneEntryAndMoreRecordsPointBack)
     const QList<ArchiveEntry> list = entries();
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.first().extendsId, first);
+
+    // What the tab shows: the newer entry's "Дополняет №" names the first one.
+    parts->page.showEntries();
+    const ArchiveListModel& model = *parts->page.model();
+    int extendsColumn = -1;
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (model.headerData(c, Qt::Horizontal).toString() == QStringLiteral("Дополняет №"))
+            extendsColumn = c;
+    ASSERT_GE(extendsColumn, 0);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0, extendsColumn)).toString(), QString::number(first));
+    EXPECT_EQ(model.data(model.index(1, extendsColumn)).toString(), QString());
+}
+
+TEST_F(ArchiveWindow, ARefusedAddressKeepsTheArchiveInUseAndStoresNothing)
+{
+    // The address typed into the tab is the one in force.
+    qunsetenv("DORVAT_ARCHIVE");
+    const QString good = dir.filePath(QStringLiteral("kept.sqlite"));
+    child<QLineEdit>("archiveLocation")->setText(good);
+    child<QPushButton>("archiveApply")->click();
+    ASSERT_TRUE(rig->messages.shown.isEmpty()) << rig->messages.texts().join('|').toStdString();
+    rig->logger->addSession(kStart, 40);
+    download();
+    ASSERT_EQ(entries().size(), 1);
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const struct
+    {
+        const char* what;
+        QString address;
+    } refused[] = {
+        {"no server there", QStringLiteral("postgresql://dorvat@127.0.0.1:1/dorvat")},
+        {"a password", QStringLiteral("postgresql://postgres:hunter2@127.0.0.1/dorvat")},
+        {"a password as an option", QStringLiteral("postgresql://127.0.0.1/dorvat?password=hunter2")},
+        {"not a port", QStringLiteral("postgresql://127.0.0.1/dorvat?port=5432x")},
+        {"a file under a file", dir.filePath(QStringLiteral("file/x.sqlite"))},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        rig->messages.shown.clear();
+        child<QLineEdit>("archiveLocation")->setText(c.address);
+        child<QPushButton>("archiveApply")->click();
+        ASSERT_EQ(rig->messages.shown.size(), 1);
+        EXPECT_EQ(rig->messages.shown[0].kind, ScriptedMessages::Kind::Error);
+        const QString text = rig->messages.shown[0].text;
+        EXPECT_FALSE(text.contains(QStringLiteral("hunter2"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("password"))) << text.toStdString();
+        EXPECT_EQ(ArchiveSettings::load().location, good);
+        QFile conf(ArchiveSettings::fileName());
+        ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(conf.readAll().contains("hunter2"));
+        EXPECT_EQ(parts->page.model()->rowCount(), 1);
+        EXPECT_TRUE(child<QLabel>("archiveProblem")->isHidden());
+    }
+    // The archive in use still takes the downloads.
+    rig->logger->advance(600);
+    rig->logger->addSession(kStart + 86400, 20);
+    download();
+    EXPECT_EQ(entries().size(), 2);
+    EXPECT_EQ(parts->page.model()->rowCount(), 2);
+}
+
+TEST_F(ArchiveWindow, AnAddressKeptWithAPasswordLosesThePasswordWhenRead)
+{
+    ArchiveSettings stored;
+    stored.location = QStringLiteral("postgresql://postgres:hunter2@db.example/dorvat?password=hunter2&sslmode=require");
+    ASSERT_TRUE(stored.save());
+    EXPECT_EQ(ArchiveSettings::load().location, QStringLiteral("postgresql://postgres@db.example/dorvat?sslmode=require"));
+    QFile conf(ArchiveSettings::fileName());
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(conf.readAll().contains("hunter2"));
 }
 
 TEST_F(ArchiveWindow, AFailedArchiveWriteIsShownAndKeepsTheData)
@@ -142,10 +218,10 @@ TEST_F(ArchiveWindow, AFailedArchiveWriteIsShownAndKeepsTheData)
     EXPECT_FALSE(savedFileBytes(rig->controller.device(), rig->controller.sessions()).isEmpty());
 }
 
-TEST_F(ArchiveWindow, ArchivingSwitchedOffInTheOptionsKeepsDownloadsOut)
+TEST_F(ArchiveWindow, ArchivingSwitchedOffInTheOptionsKeepsDownloadsOutAtOnce)
 {
+    // Unticked and nothing else: no "Применить".
     child<QCheckBox>("archiveEnabled")->setChecked(false);
-    child<QPushButton>("archiveApply")->click();
     EXPECT_FALSE(ArchiveSettings::load().enabled);
     rig->logger->addSession(kStart, 40);
     download();
@@ -192,4 +268,24 @@ TEST_F(ArchiveWindow, TheTabFiltersSavesAndDeletesWithNoAsTheDefault)
         rig->window.resize(1270, 734);
         rig->window.grab().save(qEnvironmentVariable("DORVAT_ARCHIVE_PICTURE"));
     }
+}
+
+TEST_F(ArchiveWindow, AfterTheSwitchToEnglishTheListHeadersAreWhole)
+{
+    rig->logger->addSession(kStart, 40);
+    download();
+    parts->page.showEntries();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DORVAT_FIXTURES_DIR "/../../data/eng.xml"), QStringLiteral("eng.xml")));
+    rig->action("m_english")->trigger();
+    const QAbstractItemModel& model = *parts->page.model();
+    const QHeaderView& header = *parts->page.list()->horizontalHeader();
+    QStringList texts;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QString text = model.headerData(c, Qt::Horizontal).toString();
+        texts << text;
+        EXPECT_GE(header.sectionSize(c), header.fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Sessions"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Extends no."))) << texts.join('|').toStdString();
+    rig->action("m_russian")->trigger();
 }

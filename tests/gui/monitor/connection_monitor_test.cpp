@@ -186,14 +186,21 @@ TEST(ConnectionMonitor, LoggerWithoutPermissionSaysHowToInstallTheRule)
     WindowRig rig({}, false);
     const std::string denied = rig.backend.addOtherDevice(u"Dorvat 2.0", false);
     rig.tick();
-    rig.tick();
     EXPECT_FALSE(rig.controller.monitor().isConnected());
     EXPECT_EQ(rig.logTime(), QStringLiteral("Нет доступа к прибору"));
+    // Nothing pops up before the main window is there (the start window asks for the language).
+    EXPECT_TRUE(rig.messages.shown.isEmpty());
+    rig.window.show();
+    rig.tick();
+    rig.tick();
     ASSERT_EQ(rig.messages.texts().size(), 1); // told once, not at every search
     const QString hint = rig.messages.shown.front().text;
-    for (const char* part : {"udev", "70-dorvat.rules", "sudo udevadm control --reload", "sudo udevadm trigger"})
+    // The installed rule, by its full path: the command works from any folder.
+    for (const char* part : {"udev", "/lib/udev/rules.d/70-dorvat.rules", "sudo udevadm control --reload",
+                             "sudo udevadm trigger"})
         EXPECT_TRUE(hint.contains(QLatin1String(part))) << part << " in " << hint.toStdString();
     EXPECT_TRUE(hint.contains(QString::fromStdString(denied))) << hint.toStdString();
+    EXPECT_FALSE(hint.contains(QLatin1String("packaging/"))) << hint.toStdString();
     EXPECT_EQ(rig.window.findChild<QLabel*>(QStringLiteral("LogTime"))->toolTip(), hint);
 
     rig.logger->plug();

@@ -362,17 +362,12 @@ TEST(DataViews, StackedChartsShareOnePlotArea)
 {
     Downloaded d(model(9)); // "RHTP": "T" labels of two digits, pressure of three
     showChartTab(d);
+    // As drawn when the tab is first shown after the download: no replot by the test.
     std::array<QRect, ChartPanel::kCharts> areas;
-    for (int id = 0; id < ChartPanel::kCharts; ++id) {
-        QCustomPlot* plot = d.views().charts().chart(id);
-        plot->replot(QCustomPlot::rpImmediateRefresh);
-        areas[std::size_t(id)] = plot->axisRect()->rect();
-    }
-    for (int id = 0; id < ChartPanel::kCharts; ++id) {
-        QCustomPlot* plot = d.views().charts().chart(id);
-        plot->replot(QCustomPlot::rpImmediateRefresh); // once more, now that all margins are known
-        areas[std::size_t(id)] = plot->axisRect()->rect();
-    }
+    for (int id = 0; id < ChartPanel::kCharts; ++id)
+        areas[std::size_t(id)] = d.views().charts().chart(id)->axisRect()->rect();
+    if (!qEnvironmentVariableIsEmpty("DORVAT_CHARTS_PICTURE"))
+        d.rig.window.grab().save(qEnvironmentVariable("DORVAT_CHARTS_PICTURE"));
     EXPECT_EQ(areas[1].left(), areas[0].left());
     EXPECT_EQ(areas[2].left(), areas[0].left());
     EXPECT_EQ(areas[1].right(), areas[0].right());
