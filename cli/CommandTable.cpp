@@ -17,15 +17,28 @@ constexpr CommandSpec kCommands[] = {
     {"configure", runConfigure, true, false, 0,
      "configure [--serial N | --device PATH | --all] [--profile NAME] [--profile-file PATH] [SETTINGS] [--yes]",
      "write a configuration, as the window's Save does: the logger's recordings are erased",
-     "The settings start from the logger's own, then the profile (the section NAME of\n"
-     "the user's profiles.ini, ~/.config/dorvat, or of --profile-file PATH; without NAME the\n"
-     "first section of that file), then the settings options. They are checked as the\n"
-     "window checks them; then the logger is switched off, its sessions erased, the\n"
-     "configuration written, its clock set from the PC clock, and it is restarted. The\n"
-     "logger is then read back and must hold what was written.\n"
-     "On a terminal the command asks first (--yes skips the question); in a script it\n"
-     "does not ask. --all programs every logger present, one line each; the exit code is\n"
-     "that of the first that failed, the others are still done."},
+     "The settings start from the logger's own; a profile changes only the keys its section\n"
+     "holds, then the settings options change theirs. --profile NAME is the section NAME of\n"
+     "the user's profiles (~/.config/dorvat/profiles.ini, the window's), or of --profile-file\n"
+     "PATH; --profile-file alone takes that file's first section. Profile keys:\n"
+     "  nm=TEXT       name             tw=tw_cycl|tw_full   record type\n"
+     "  pr=H:MM:SS    period           ts=ts_time|ts_butt   start by time or button\n"
+     "  sch=1|0       daily cycles     tbeg=DATE tend=DATE  start and end date\n"
+     "  ind=1|0       indication       ttbeg=TIME ttend=TIME  start and end time of day\n"
+     "  lhi=1|0 thi=V rhhi=V tmhi=H:MM:SS   upper limit: on, temperature, humidity, time\n"
+     "  llo=1|0 tlo=V rhlo=V tmlo=H:MM:SS   lower limit (dates and numbers as the window\n"
+     "                                      shows them in your locale)\n"
+     "An unknown key is refused. Everything is checked as the window checks it, and a setting\n"
+     "the logger cannot hold (limits without the alarm variant, humidity limits without RHT,\n"
+     "a start delay without the delay variant) or a name the window would not take (more\n"
+     "than 19 characters, a character outside the logger's code page, a control character)\n"
+     "is refused with exit code 2; nothing is written then. Otherwise the logger is switched\n"
+     "off, its sessions erased, the configuration written, its clock set from the PC clock,\n"
+     "and it is restarted; it is then read back and must hold what was written.\n"
+     "When a logger holds sessions, the command asks on a terminal first; without a terminal\n"
+     "it needs --yes. --all checks every logger present first, asks once, then programs each\n"
+     "one that passed; one line each (Saved, or refused and why); the exit code is that of\n"
+     "the first that failed."},
     {"erase", runErase, true, false, 0, "erase [--serial N | --device PATH] [--yes]",
      "erase the logger's sessions (asks on a terminal; refuses without one unless --yes)", ""},
     {"set-clock", runSetClock, true, false, 0, "set-clock [--serial N | --device PATH]",
@@ -52,7 +65,7 @@ constexpr CommandSpec kCommands[] = {
      "Texts, limits and time window come from the user's report.ini (~/.config/dorvat), or from\n"
      "--report-ini PATH; --upper1 V --lower1 V ... --lower3 V enable limits, --from/--to\n"
      "DATETIME (ISO 8601) the window. - reads the data file from standard input."},
-    {"archive", runArchive, false, false, -1, "archive list|get|import|path [OPTIONS]",
+    {"archive", runArchive, false, false, -1, "archive list|get|import|delete|path [OPTIONS]",
      "the download archive (dorvat-cli archive --help for its options)", ""},
     {"help", runHelp, false, false, -1, "help [COMMAND]", "this text, or one command's usage and options", ""},
 };
@@ -81,10 +94,10 @@ constexpr OptionSpec kOptions[] = {
      "followed and the file behind it replaced"},
     {"--json", nullptr, "list info watch", "JSON output (see the JSON OUTPUT section of the man page)"},
     {"--all", nullptr, "configure", "every logger present, one after another"},
-    {"--yes", nullptr, "configure erase", "do not ask"},
-    {"--profile", "NAME", "configure", "the profile NAME (profiles.ini, or --profile-file)"},
+    {"--yes", nullptr, "configure erase", "do not ask: erase the logger's sessions"},
+    {"--profile", "NAME", "configure", "the profile NAME (the user's profiles, or --profile-file)"},
     {"--profile-file", "PATH", "configure", "the profiles file to read"},
-    {"--name", "TEXT", "configure", "logger name (at most 20 characters)"},
+    {"--name", "TEXT", "configure", "logger name (at most 19 characters)"},
     {"--period", "H:MM:SS", "configure", "recording period"},
     {"--record", "cyclic|full", "configure", "record type: overwrite the oldest, or stop when full"},
     {"--start", "button|time", "configure", "start type"},
