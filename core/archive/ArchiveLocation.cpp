@@ -1,6 +1,8 @@
 #include "core/archive/ArchiveLocation.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
@@ -20,6 +22,15 @@ bool refuse(ArchiveProblem* problem, const QString& where, const QString& reason
         problem->detail = QStringLiteral("cannot use the archive address %1: %2").arg(where, reason);
     }
     return false;
+}
+
+// "scheme://..." of a database kind the program does not speak (mysql://, sqlite://): refused
+// rather than taken as a file name. A Windows drive ("C:/...") has no "//" after its colon.
+QString otherAddressKind(const QString& text)
+{
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://"));
+    const QRegularExpressionMatch m = scheme.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 bool isPostgresAddress(const QString& text)
@@ -97,6 +108,11 @@ std::optional<ArchiveLocation> ArchiveLocation::parse(const QString& text, Archi
         location.address_ = trimmed;
         return location;
     }
+    if (const QString kind = otherAddressKind(trimmed); !kind.isEmpty()) {
+        refuse(problem, trimmed, QStringLiteral("%1 is no kind of archive this program knows (a file, or "
+                                                "postgresql://)").arg(kind));
+        return std::nullopt;
+    }
     location.path = trimmed.isEmpty() ? defaultPath() : QDir::cleanPath(QDir::current().absoluteFilePath(trimmed));
     if (location.path.isEmpty()) {
         refuse(problem, trimmed, QStringLiteral("no per-user data folder is known"));
@@ -109,6 +125,25 @@ QString ArchiveLocation::defaultPath()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QLatin1String(kFileName));
+}
+
+bool ArchiveLocation::makeFolder(ArchiveProblem* problem) const
+{
+    if (kind != Kind::SQLite)
+        return true;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return true;
+    // Only the program's own folder is made: a missing folder anywhere else is a mistyped address,
+    // and a file there would be lost from sight.
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const bool inOwn = !own.isEmpty()
+                       && (folder == QDir::cleanPath(own) || folder.startsWith(QDir::cleanPath(own) + QLatin1Char('/')));
+    if (!inOwn)
+        return refuse(problem, path, QStringLiteral("the folder %1 does not exist").arg(folder));
+    if (!QDir().mkpath(folder))
+        return refuse(problem, path, QStringLiteral("the folder %1 cannot be created").arg(folder));
+    return true;
 }
 
 QString ArchiveLocation::chosen(const QString& configured)

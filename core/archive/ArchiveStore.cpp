@@ -59,11 +59,8 @@ bool configure(QSqlDatabase& db, const ArchiveLocation& location, ArchiveProblem
         db.setConnectOptions(location.connectOptions);
         return true;
     }
-    const QFileInfo file(location.path);
-    if (!QDir().mkpath(file.absolutePath()))
-        return archivesql::fail(problem, ArchiveError::OpenFailed, location.path,
-                                QStringLiteral("the folder %1 cannot be created").arg(file.absolutePath()),
-                                QStringLiteral("cannot open the archive"));
+    if (!location.makeFolder(problem))
+        return false;
     db.setDatabaseName(location.path);
     // A second program writing at the same moment is waited for rather than failed.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
