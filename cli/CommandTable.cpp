@@ -9,11 +9,16 @@ constexpr CommandSpec kCommands[] = {
      "loggers present: device path, model, serial number, name, state (tab-separated)",
      "A logger another program holds, or one without permission, shows that instead of its\n"
      "identity. Nothing at all is printed when no logger is present."},
-    {"info", runInfo, true, false, 0, "info [--serial N | --device PATH] [--json]",
-     "identity, state, clock, configuration and sessions of one logger", ""},
-    {"download", runDownload, true, true, 0, "download [--serial N | --device PATH] -o FILE.dvt",
+    {"info", runInfo, true, false, 0, "info [--serial N | --device PATH | --all] [--json]",
+     "identity, state, clock, configuration and sessions of one logger",
+     "--all: one line per logger (serial, model, name, state, clock, sessions), tab-separated;\n"
+     "with --json one array of the objects info --json prints."},
+    {"download", runDownload, true, true, 0, "download [--serial N | --device PATH] -o FILE.dvt | --all -o FOLDER",
      "download every session into a data file (-o - writes it to standard output), and into\n"
-     "      the download archive unless --no-archive is given", ""},
+     "      the download archive unless --no-archive is given",
+     "--all downloads every logger present into the folder -o names, one file per logger\n"
+     "named SERIAL-YYYYMMDD-HHMMSS.dvt (-2, -3... added rather than replacing a file), one\n"
+     "line each."},
     {"configure", runConfigure, true, false, 0,
      "configure [--serial N | --device PATH | --all] [--profile NAME] [--profile-file PATH] [SETTINGS] [--yes]",
      "write a configuration, as the window's Save does: the logger's recordings are erased",
@@ -41,21 +46,22 @@ constexpr CommandSpec kCommands[] = {
      "the first that failed."},
     {"erase", runErase, true, false, 0, "erase [--serial N | --device PATH] [--yes]",
      "erase the logger's sessions (asks on a terminal; refuses without one unless --yes)", ""},
-    {"set-clock", runSetClock, true, false, 0, "set-clock [--serial N | --device PATH]",
+    {"set-clock", runSetClock, true, false, 0, "set-clock [--serial N | --device PATH | --all]",
      "set the logger's clock from the PC clock", ""},
-    {"start", runStart, true, false, 0, "start [--serial N | --device PATH]",
+    {"start", runStart, true, false, 0, "start [--serial N | --device PATH | --all]",
      "switch recording on (state \"on\"); nothing is sent when it records already", ""},
-    {"stop", runStop, true, false, 0, "stop [--serial N | --device PATH]",
+    {"stop", runStop, true, false, 0, "stop [--serial N | --device PATH | --all]",
      "switch recording off (state \"off\"); nothing is sent when it is off already", ""},
     {"watch", runWatch, true, false, 0, "watch [--serial N | --device PATH] [--json] [--count N]",
      "live readings at the logger's own measuring instants, one CSV line (or JSON object) each",
      "CSV lines: time,ch1[,ch2[,ch3]] with the time in ISO 8601 with its UTC offset. Each\n"
      "instant of the running recording appears once. Runs until Ctrl-C, or until --count N\n"
      "instants were printed; nothing is printed while the logger does not record."},
-    {"dump", runDump, false, false, 1, "dump FILE.dvt|- [--raw]",
+    {"dump", runDump, false, false, 1, "dump FILE.dvt|- [--raw] [--offset]",
      "records as CSV on stdout: session,record,time,ch1[,ch2[,ch3]]",
-     "--raw: the raw 16-bit codes instead of the values. - reads the data file from\n"
-     "standard input."},
+     "The time is the logger's wall-clock time in ISO 8601, without its UTC offset unless\n"
+     "--offset is given. --raw: the raw 16-bit codes instead of the values. - reads the\n"
+     "data file from standard input."},
     {"export", runExport, false, true, 1, "export FILE.dvt -o OUT.csv|OUT.xlsx|- [--format csv|xlsx]",
      "records as a CSV file for a spreadsheet in your locale, or the window's workbook",
      "The workbook (xlsx) carries the title texts of the report settings (the user's\n"
@@ -93,7 +99,8 @@ constexpr OptionSpec kOptions[] = {
      "pipe or folder is never replaced; a symbolic link is\n"
      "followed and the file behind it replaced"},
     {"--json", nullptr, "list info watch", "JSON output (see the JSON OUTPUT section of the man page)"},
-    {"--all", nullptr, "configure", "every logger present, one after another"},
+    {"--all", nullptr, "configure download info set-clock start stop",
+     "every logger present, one after another, one line each\n(download: -o names a folder)"},
     {"--yes", nullptr, "configure erase", "do not ask: erase the logger's sessions"},
     {"--profile", "NAME", "configure", "the profile NAME (the user's profiles, or --profile-file)"},
     {"--profile-file", "PATH", "configure", "the profiles file to read"},
@@ -116,6 +123,7 @@ constexpr OptionSpec kOptions[] = {
     {"--start-delay", "MINUTES", "configure", "start-delay loggers: 0 to 60 minutes"},
     {"--count", "N", "watch", "stop after N instants"},
     {"--raw", nullptr, "dump", "raw 16-bit codes"},
+    {"--offset", nullptr, "dump", "each time with its UTC offset (2026-05-01T08:00:00+03:00),\nas watch, info and archive print times"},
     {"--no-archive", nullptr, "download", "keep this download out of the archive"},
     {"--format", "csv|xlsx", "export", "output format (default: by the extension of -o,\n"
      ".csv or .xlsx; CSV without an extension)"},

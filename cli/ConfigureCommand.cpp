@@ -9,6 +9,8 @@
 #include "core/text/ClockSeconds.h"
 #include "core/text/Dictionary.h"
 
+#include <algorithm>
+
 namespace {
 
 // How one logger fared: ExitOk, or the code and the line that says why.

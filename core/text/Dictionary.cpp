@@ -331,6 +331,8 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(profile_unknown_key, "Профиль «%1» в %2: неизвестный ключ «%3»"),
     ENTRY(configure_needs_yes, "Запись конфигурации удаляет сеансы в приборе: запустите команду в терминале или укажите --yes"),
     ENTRY(nothing_written, "Ничего не записано"),
+    // Added: a logger of a round over every logger present that failed.
+    ENTRY(logger_failed, "%1: ошибка (код выхода %2)"),
 });
 
 #undef ENTRY

@@ -342,6 +342,8 @@ public:
     QString profile_unknown_key;
     QString configure_needs_yes;
     QString nothing_written;
+    // Added: a logger of a round over every logger present that failed.
+    QString logger_failed;
 
 private:
     TextRegistry registry_;

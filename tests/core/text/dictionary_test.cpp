@@ -91,5 +91,5 @@ TEST(Dictionary, TranslationReachesTheEntryByKeyInAnyCaseAndRebuildRestoresDefau
 
     dict.buildDictionary();
     EXPECT_EQ(dict.not_connected, QStringLiteral("Не подключено"));
-    EXPECT_EQ(dict.registry().size(), 296);
+    EXPECT_EQ(dict.registry().size(), 297);
 }
