@@ -62,11 +62,11 @@ TEST(Dictionary, RegistryKeepsTheFixedOrderWithUniqueKeys)
 {
     Dictionary dict;
     const auto& pairs = dict.registry().pairs();
-    ASSERT_EQ(pairs.size(), 286); // every entry but the start-delay error and the system's own file error
+    ASSERT_EQ(pairs.size(), 297); // every entry but the start-delay error and the system's own file error
     EXPECT_EQ(pairs.first().key, QStringLiteral("DeviceName"));
     EXPECT_EQ(pairs[41].key, QStringLiteral("StartDelay"));
     EXPECT_EQ(pairs[42].key, QStringLiteral("WrongT")); // the unkeyed entry sits between these two
-    EXPECT_EQ(pairs.last().key, QStringLiteral("udev_rule_hint"));
+    EXPECT_EQ(pairs.last().key, QStringLiteral("logger_failed"));
 
     QSet<QString> keys;
     for (const TextRegistry::Pair& pair : pairs) {
