@@ -127,7 +127,7 @@ QString ArchiveLocation::defaultPath()
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QLatin1String(kFileName));
 }
 
-bool ArchiveLocation::makeFolder(ArchiveProblem* problem) const
+bool ArchiveLocation::makeFolder(QString* reason) const
 {
     if (kind != Kind::SQLite)
         return true;
@@ -136,13 +136,16 @@ bool ArchiveLocation::makeFolder(ArchiveProblem* problem) const
         return true;
     // Only the program's own folder is made: a missing folder anywhere else is a mistyped address,
     // and a file there would be lost from sight.
-    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const bool inOwn = !own.isEmpty()
-                       && (folder == QDir::cleanPath(own) || folder.startsWith(QDir::cleanPath(own) + QLatin1Char('/')));
-    if (!inOwn)
-        return refuse(problem, path, QStringLiteral("the folder %1 does not exist").arg(folder));
-    if (!QDir().mkpath(folder))
-        return refuse(problem, path, QStringLiteral("the folder %1 cannot be created").arg(folder));
+    const QString own = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const bool inOwn = !own.isEmpty() && (folder == own || folder.startsWith(own + QLatin1Char('/')));
+    if (!inOwn) {
+        *reason = QStringLiteral("the folder %1 does not exist").arg(folder);
+        return false;
+    }
+    if (!QDir().mkpath(folder)) {
+        *reason = QStringLiteral("the folder %1 cannot be created").arg(folder);
+        return false;
+    }
     return true;
 }
 

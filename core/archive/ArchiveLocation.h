@@ -29,8 +29,8 @@ struct ArchiveLocation
     static std::optional<ArchiveLocation> parse(const QString& text, ArchiveProblem* problem = nullptr);
 
     // An SQLite file's folder: made when it is the program's per-user data folder (or inside it),
-    // otherwise it must exist. False with `problem` set when it is missing or cannot be made.
-    bool makeFolder(ArchiveProblem* problem = nullptr) const;
+    // otherwise it must exist. False with `reason` set when it is missing or cannot be made.
+    bool makeFolder(QString* reason) const;
 
     // archive.sqlite in the program's per-user data folder (AppDataLocation of "dorvat").
     static QString defaultPath();

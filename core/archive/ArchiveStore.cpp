@@ -59,8 +59,9 @@ bool configure(QSqlDatabase& db, const ArchiveLocation& location, ArchiveProblem
         db.setConnectOptions(location.connectOptions);
         return true;
     }
-    if (!location.makeFolder(problem))
-        return false;
+    if (QString reason; !location.makeFolder(&reason))
+        return archivesql::fail(problem, ArchiveError::OpenFailed, location.path, reason,
+                                QStringLiteral("cannot open the archive"));
     db.setDatabaseName(location.path);
     // A second program writing at the same moment is waited for rather than failed.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
