@@ -7,7 +7,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -161,4 +164,40 @@ TEST(CliConfigureChecks, ErasingInAScriptNeedsYes)
     const CliResult empty = cli.run(QStringList{"configure", "--name", "Script"} + demo);
     EXPECT_EQ(empty.exitCode, 0) << empty.err.toStdString();
     EXPECT_EQ(loggerJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("Script"));
+}
+
+// On a terminal the question comes first, and anything but yes keeps the logger as it is.
+TEST(CliConfigureChecks, OnATerminalItAsksAndNoIsTheDefault)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "needs script(1) for a terminal";
+    const CliRunner cli;
+    const QString state = cli.temp("state");
+    const QStringList demo{"--demo=RHT", "--demo-state", state};
+    const auto onTerminal = [&cli, &state](const QByteArray& answer) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), cli.runtimeDir.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), cli.temp("data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), cli.temp("config"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(env);
+        const QString command = QStringLiteral(DORVAT_BINARY_DIR "/dorvat-cli configure --demo=RHT --demo-state '%1' --name Asked").arg(state);
+        process.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+        process.waitForStarted();
+        process.write(answer);
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        return std::pair{process.exitCode(), process.readAllStandardOutput()};
+    };
+    for (const QByteArray& answer : {QByteArray("\n"), QByteArray("n\n"), QByteArray("whatever\n")}) {
+        const auto [code, shown] = onTerminal(answer);
+        EXPECT_EQ(code, 1) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("[y/N]")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("nothing written")) << shown.toStdString();
+        EXPECT_NE(loggerJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("Asked"));
+    }
+    const auto [code, shown] = onTerminal("y\n");
+    EXPECT_EQ(code, 0) << shown.toStdString();
+    EXPECT_EQ(loggerJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("Asked"));
 }
