@@ -1,48 +1,48 @@
-// dorvat-cli archive: list, get, import and path of the download archive.
+// dorvat-cli archive: list, get, import, delete and path of the download archive.
 #include "cli/ArchiveImport.h"
 #include "cli/CliArchive.h"
+#include "cli/CliDictionary.h"
 #include "cli/Commands.h"
+#include "cli/IsoMoment.h"
+#include "cli/OutputTarget.h"
+#include "cli/StandardStreams.h"
+#include "cli/TerminalQuestion.h"
 #include "core/archive/ArchiveSettings.h"
 #include "core/files/DataFileWriter.h"
+#include "core/text/Dictionary.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
-namespace {
-
-QString archiveHelp()
+QString archiveHelpText()
 {
     return QStringLiteral(
         "Usage: dorvat-cli archive list [--serial N] [--name TEXT] [--from WHEN] [--to WHEN] [--json]\n"
-        "       dorvat-cli archive get ID -o FILE.dvt\n"
+        "       dorvat-cli archive get ID -o FILE.dvt|-\n"
         "       dorvat-cli archive import FILE.dvt... (- reads standard input)\n"
+        "       dorvat-cli archive delete ID [--yes]\n"
         "       dorvat-cli archive path\n"
         "\n"
-        "The archive keeps every download. It is archive.sqlite in the per-user data folder,\n"
-        "or what DORVAT_ARCHIVE or the window's Options name: a file, or a shared PostgreSQL\n"
-        "database as postgresql://[user@][host][:port][/database][?host=SOCKETDIR&...]. The\n"
-        "password is never part of the address: libpq reads it from ~/.pgpass or PGPASSFILE.\n"
+        "The archive keeps every download with the PC's name and the user's account name. It is\n"
+        "archive.sqlite in the per-user data folder (~/.local/share/dorvat), or what DORVAT_ARCHIVE\n"
+        "or the window's Options name: an SQLite file in a folder that exists, or a shared\n"
+        "PostgreSQL database as postgresql://[user@][host][:port][/database][?host=SOCKETDIR&...].\n"
+        "Other address kinds (mysql://...) are refused. The password is never part of the\n"
+        "address: libpq reads it from ~/.pgpass or PGPASSFILE.\n"
         "\n"
         "  list      the entries by logger, newest first: --serial, --name (part of it) and the\n"
-        "            download time (--from/--to: a date, taken as the whole day, or a date and\n"
-        "            time, ISO 8601) choose; --json prints a JSON array\n"
-        "  get       writes an entry's data file as it was archived\n"
+        "            download time choose; --json prints a JSON array. WHEN is ISO 8601: a date\n"
+        "            (2026-12-15, the whole day) or a date and time (2026-12-15T08:30[:00]),\n"
+        "            local time unless it ends in Z or an offset (+03:00)\n"
+        "  get       writes an entry's data file as it was archived (-o - to standard output)\n"
         "  import    archives existing data files; the same sessions are kept once\n"
+        "  delete    removes an entry (asks on a terminal; a script gives --yes)\n"
         "  path      prints where the archive is\n");
 }
 
-// A date is the whole day; a date and time is that moment (local time unless it names an offset).
-std::optional<QDateTime> parseWhen(const QString& text, bool endOfDay)
-{
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (date.isValid())
-        return endOfDay ? date.endOfDay() : date.startOfDay();
-    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (moment.isValid())
-        return moment;
-    return std::nullopt;
-}
+namespace {
 
 struct ListRequest
 {
@@ -81,7 +81,7 @@ std::optional<ListRequest> parseList(const QStringList& arguments, QString* erro
             request.filter.name = value;
         } else {
             const bool to = a == QLatin1String("--to");
-            const std::optional<QDateTime> when = parseWhen(value, to);
+            const std::optional<QDateTime> when = isomoment::parse(value, to);
             if (!when) {
                 *error = QStringLiteral("%1 takes a date or date and time (ISO 8601), not %2").arg(a, value);
                 return std::nullopt;
@@ -154,30 +154,82 @@ int listEntries(ArchiveStore& archive, const ListRequest& request)
     return ExitOk;
 }
 
-int getEntry(ArchiveStore& archive, const QStringList& arguments)
+// "ID" and what follows it: the entry's number, and "-o FILE" when `output` is asked for.
+bool parseEntryArguments(const QString& action, const QStringList& arguments, qint64* id, QString* output, bool* yes)
 {
-    QString id;
-    QString output;
+    QString number;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if ((arguments[i] == QLatin1String("-o") || arguments[i] == QLatin1String("--output")) && i + 1 < arguments.size())
-            output = arguments[++i];
-        else if (id.isEmpty() && !arguments[i].startsWith(QLatin1Char('-')))
-            id = arguments[i];
+        const QString& a = arguments[i];
+        if (output && (a == QLatin1String("-o") || a == QLatin1String("--output")) && i + 1 < arguments.size())
+            *output = arguments[++i];
+        else if (yes && a == QLatin1String("--yes"))
+            *yes = true;
+        else if (number.isEmpty() && (!a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")))
+            number = a;
         else
-            return fail(ExitUsage, QStringLiteral("archive get: unexpected argument %1").arg(arguments[i]));
+            return fail(ExitUsage, QStringLiteral("archive %1: unexpected argument %2").arg(action, a)), false;
     }
     bool ok = false;
-    const qint64 number = id.toLongLong(&ok);
-    if (!ok || output.isEmpty())
-        return fail(ExitUsage, QStringLiteral("archive get needs an entry number and -o FILE.dvt"));
+    *id = number.toLongLong(&ok);
+    if (!ok || *id < 1 || (output && output->isEmpty())) {
+        fail(ExitUsage, output ? QStringLiteral("archive get needs an entry number and -o FILE.dvt (or -o -)")
+                               : QStringLiteral("archive %1 needs an entry number").arg(action));
+        return false;
+    }
+    return true;
+}
+
+int getEntry(ArchiveStore& archive, const QStringList& arguments)
+{
+    qint64 number = 0;
+    QString output;
+    if (!parseEntryArguments(QStringLiteral("get"), arguments, &number, &output, nullptr))
+        return ExitUsage;
+    if (const int code = checkOutputTarget(output, {QStringLiteral("dvt")}, true,
+                                           QStringLiteral("the archive keeps .dvt data files; dorvat-cli export "
+                                                          "makes a CSV file or a workbook of one"));
+        code != ExitOk)
+        return code;
     ArchiveProblem problem;
     const std::optional<QByteArray> bytes = archive.dataFile(number, &problem);
     if (!bytes)
         return fail(ExitFailure, problem.detail);
-    DataFileProblem fileProblem;
-    if (!writeDataFileBytes(output, *bytes, &fileProblem))
-        return fail(ExitFailure, fileProblem.detail);
-    printErr(QStringLiteral("saved entry %1 to %2").arg(number).arg(output));
+    QString error;
+    if (isStandardStream(output)) {
+        if (!writeStandardOutput(*bytes, &error))
+            return fail(ExitFailure, error);
+    } else {
+        DataFileProblem fileProblem;
+        if (!writeDataFileBytes(output, *bytes, &fileProblem))
+            return fail(ExitFailure, fileProblem.detail);
+    }
+    printWritten(output, QStringLiteral("saved entry %1 to %2").arg(number).arg(writtenName(output)));
+    return ExitOk;
+}
+
+// Asked on a terminal; a script says --yes, as for erase.
+int deleteEntry(ArchiveStore& archive, const QStringList& arguments)
+{
+    qint64 number = 0;
+    bool yes = false;
+    if (!parseEntryArguments(QStringLiteral("delete"), arguments, &number, nullptr, &yes))
+        return ExitUsage;
+    if (!yes && !TerminalQuestion::stdinIsTerminal())
+        return fail(ExitUsage, QStringLiteral("archive delete asks first: run it on a terminal, or give --yes"));
+    ArchiveProblem problem;
+    const std::optional<QList<ArchiveEntry>> entries = archive.list(ArchiveFilter{}, &problem);
+    if (!entries)
+        return fail(ExitFailure, problem.detail);
+    const auto entry = std::find_if(entries->cbegin(), entries->cend(), [number](const ArchiveEntry& e) { return e.id == number; });
+    if (entry == entries->cend())
+        return fail(ExitFailure, QStringLiteral("no archive entry %1").arg(number));
+    TerminalQuestion question(yes);
+    const QString model = entry->variant.isEmpty() ? entry->model : entry->model + QLatin1Char('-') + entry->variant;
+    if (!question.confirm(cliDictionary().archive_delete_question.arg(number).arg(model, isoWithOffset(entry->downloadedAt))))
+        return fail(ExitFailure, QStringLiteral("entry %1 not deleted").arg(number));
+    if (!archive.remove(number, &problem))
+        return fail(ExitFailure, problem.detail);
+    printOut(QStringLiteral("deleted entry %1").arg(number));
     return ExitOk;
 }
 
@@ -189,7 +241,7 @@ int runArchive(const CliOptions& options)
     const QString action = arguments.value(0);
     if (action.isEmpty() || action == QLatin1String("--help") || action == QLatin1String("-h")
         || arguments.contains(QLatin1String("--help"))) {
-        printOut(archiveHelp());
+        std::fputs(archiveHelpText().toUtf8().constData(), stdout);
         return action.isEmpty() ? ExitUsage : ExitOk;
     }
     const QStringList rest = arguments.mid(1);
@@ -209,7 +261,7 @@ int runArchive(const CliOptions& options)
             return fail(ExitFailure, problem.detail);
         printOut(location->text());
         return ExitOk;
-    } else if (action != QLatin1String("get") && action != QLatin1String("import")) {
+    } else if (action != QLatin1String("get") && action != QLatin1String("import") && action != QLatin1String("delete")) {
         return fail(ExitUsage, QStringLiteral("unknown archive command %1 (see dorvat-cli archive --help)").arg(action));
     }
     QString error;
@@ -220,5 +272,7 @@ int runArchive(const CliOptions& options)
         return listEntries(*archive, *list);
     if (action == QLatin1String("get"))
         return getEntry(*archive, rest);
+    if (action == QLatin1String("delete"))
+        return deleteEntry(*archive, rest);
     return importDataFiles(*archive, rest);
 }

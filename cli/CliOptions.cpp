@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "cli/CommandTable.h"
+#include "cli/Commands.h"
 #include "core/files/NativePath.h"
 #include "sim/DemoLogger.h"
 
@@ -38,6 +39,13 @@ bool take(CliOptions& o, const QString& name, const QString& value, bool hasValu
     } else if (name == QLatin1String("--demo-state")) {
         o.demoState = value;
     } else if (name == QLatin1String("--serial")) {
+        // A serial number is a whole number; anything else is a typing error, not an absent logger.
+        bool ok = false;
+        value.toUInt(&ok);
+        if (!ok || value.startsWith(QLatin1Char('+'))) {
+            *error = QStringLiteral("--serial takes a serial number, not %1").arg(value);
+            return false;
+        }
         o.serial = value;
     } else if (name == QLatin1String("--device")) {
         o.device = value;
@@ -51,6 +59,8 @@ bool take(CliOptions& o, const QString& name, const QString& value, bool hasValu
         o.yes = true;
     } else if (name == QLatin1String("--raw")) {
         o.raw = true;
+    } else if (name == QLatin1String("--offset")) {
+        o.timeOffsets = true;
     } else if (name == QLatin1String("--no-archive")) {
         o.noArchive = true;
     } else if (name == QLatin1String("--profile")) {
@@ -163,11 +173,12 @@ QString optionLines(const OptionSpec& o)
 }
 
 const char* const kExitCodes =
-    "Exit codes:\n"
+    "Exit codes (every command):\n"
     "  0    success\n"
-    "  1    other failure (output not writable, data the file format cannot hold, a\n"
-    "       configuration refused or not read back)\n"
-    "  2    wrong usage; several loggers present and none chosen\n"
+    "  1    other failure: output not writable, data the file format cannot hold, a\n"
+    "       configuration not read back, a question answered No, an archive not usable\n"
+    "  2    wrong usage: an unknown option, a value or setting refused (nothing was\n"
+    "       changed), several loggers present and none chosen, --yes missing in a script\n"
     "  3    no logger found (or none with the serial number or path given)\n"
     "  4    logger busy: another program holds it\n"
     "  5    no permission to open the logger (install the udev rule 70-dorvat.rules)\n"
@@ -175,7 +186,8 @@ const char* const kExitCodes =
     "  7    damaged data file, or not a data file of this program\n"
     "  8    the logger holds no records: nothing saved\n"
     "  9    the logger answered wrongly (check the cable): nothing saved\n"
-    "  130  cancelled with Ctrl-C: nothing saved\n";
+    "  130  cancelled with Ctrl-C (watch included): nothing saved\n"
+    "With --all each logger has its line and the exit code is that of the first that failed.\n";
 
 // roff needs its own escapes for backslashes and for a line starting with a dot or a quote.
 QString roff(QString text)
@@ -301,6 +313,8 @@ QString commandHelpText(const QString& name)
     const CommandSpec* command = findCommand(name);
     if (!command)
         return {};
+    if (name == QLatin1String("archive"))
+        return archiveHelpText();
     QString text = QStringLiteral("Usage: dorvat-cli %1\n\n%2\n").arg(QLatin1String(command->usage),
                                                                      QLatin1String(command->summary));
     if (*command->details)
@@ -332,6 +346,8 @@ QString manPageText()
             continue;
         page += QStringLiteral(".TP\n.B %1\n%2\n").arg(roff(optionLabel(o)), roff(QLatin1String(o.help)));
     }
+    page += QStringLiteral(".TP\n.B \\-h, \\-\\-help\nthe commands and options; with a command, its page (also COMMAND \\-\\-help)\n"
+                           ".TP\n.B \\-\\-version\nthe program's version\n");
     page += QStringLiteral(
         ".SH JSON OUTPUT\n"
         "Field names are English; numbers are JSON numbers; times are ISO 8601 with the UTC offset.\n"
@@ -350,7 +366,41 @@ QString manPageText()
         "One object per line: time, values (an array of numbers, one per channel).\n"
         ".SH EXIT STATUS\n");
     page += roff(QString::fromLatin1(kExitCodes).section(QLatin1Char('\n'), 1)).replace(QLatin1Char('\n'), QStringLiteral("\n.br\n"));
-    page += QStringLiteral("\n.SH SEE ALSO\n.BR dorvat (1)\n");
+    page += QStringLiteral("\n.SH THE ARCHIVE\n.nf\n") + roff(archiveHelpText()) + QStringLiteral(".fi\n");
+    page += QStringLiteral(
+        ".SH FILES\n"
+        ".TP\n.I ~/.config/dorvat/profiles.ini\n"
+        "the profiles configure \\-\\-profile NAME reads: the window's last_profile and named profiles.\n"
+        ".TP\n.I ~/.config/dorvat/report.ini\n"
+        "report settings for report and export (unless \\-\\-report\\-ini PATH).\n"
+        ".TP\n.I ~/.config/dorvat/dorvat.ini\n"
+        "the window's settings; the archive address chosen in its Options.\n"
+        ".TP\n.I ~/.local/share/dorvat/archive.sqlite\n"
+        "the download archive, unless DORVAT_ARCHIVE or the window's Options name another.\n"
+        ".TP\n.I $XDG_RUNTIME_DIR\n"
+        "the loggers' locks, shared with the window.\n"
+        ".SH ENVIRONMENT\n"
+        ".TP\n.B DORVAT_ARCHIVE\n"
+        "the archive's address: an SQLite file in a folder that exists, or\n"
+        "postgresql://[user@][host][:port][/database][?key=value...]; other kinds are refused.\n"
+        ".TP\n.B PGPASSFILE\n"
+        "the PostgreSQL password file (default ~/.pgpass); a password is never part of the address.\n"
+        ".TP\n.BR XDG_CONFIG_HOME \", \" XDG_DATA_HOME \", \" XDG_RUNTIME_DIR\n"
+        "move ~/.config, ~/.local/share and the lock folder.\n"
+        ".SH EXAMPLES\n"
+        ".TP\n.B dorvat\\-cli list\n"
+        "the loggers present: path, model, serial number, name, state.\n"
+        ".TP\n.B dorvat\\-cli configure \\-\\-all \\-\\-yes \\-\\-profile\\-file lab.ini \\-\\-profile cold\n"
+        "programs every logger present from the section [cold] of lab.ini.\n"
+        ".TP\n.B dorvat\\-cli download \\-\\-all \\-o crate/\n"
+        "reads out every logger present, one file each, named by serial number and time.\n"
+        ".TP\n.B dorvat\\-cli download \\-o \\- | dorvat\\-cli dump \\-\\-offset \\-\n"
+        "the records of the logger as CSV, through a pipe.\n"
+        ".TP\n.B dorvat\\-cli archive list \\-\\-serial 9217 \\-\\-from 2026\\-12\\-01T08:00\n"
+        "the archived downloads of one logger since a moment.\n"
+        ".TP\n.B dorvat\\-cli \\-\\-demo=T,RHT\\-A \\-\\-demo\\-state ~/demo info \\-\\-all\n"
+        "tries a script on two virtual loggers that keep their state between runs.\n"
+        ".SH SEE ALSO\n.BR dorvat (1)\n");
     return page;
 }
 

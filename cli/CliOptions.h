@@ -45,6 +45,7 @@ struct CliOptions
     QString device;     // the logger chosen by device path
     QString output;
     bool raw = false;
+    bool timeOffsets = false; // dump: times with their UTC offset
     QString exportFormat; // export: "csv" or "xlsx"; empty: by the output's extension
     // export to xlsx and report: the report settings (title texts, and the report's limits).
     QString reportIni;

@@ -9,40 +9,59 @@ constexpr CommandSpec kCommands[] = {
      "loggers present: device path, model, serial number, name, state (tab-separated)",
      "A logger another program holds, or one without permission, shows that instead of its\n"
      "identity. Nothing at all is printed when no logger is present."},
-    {"info", runInfo, true, false, 0, "info [--serial N | --device PATH] [--json]",
-     "identity, state, clock, configuration and sessions of one logger", ""},
-    {"download", runDownload, true, true, 0, "download [--serial N | --device PATH] -o FILE.dvt",
+    {"info", runInfo, true, false, 0, "info [--serial N | --device PATH | --all] [--json]",
+     "identity, state, clock, configuration and sessions of one logger",
+     "--all: one line per logger (serial, model, name, state, clock, sessions), tab-separated;\n"
+     "with --json one array of the objects info --json prints."},
+    {"download", runDownload, true, true, 0, "download [--serial N | --device PATH] -o FILE.dvt | --all -o FOLDER",
      "download every session into a data file (-o - writes it to standard output), and into\n"
-     "      the download archive unless --no-archive is given", ""},
+     "      the download archive unless --no-archive is given",
+     "--all downloads every logger present into the folder -o names, one file per logger\n"
+     "named SERIAL-YYYYMMDD-HHMMSS.dvt (-2, -3... added rather than replacing a file), one\n"
+     "line each."},
     {"configure", runConfigure, true, false, 0,
      "configure [--serial N | --device PATH | --all] [--profile NAME] [--profile-file PATH] [SETTINGS] [--yes]",
      "write a configuration, as the window's Save does: the logger's recordings are erased",
-     "The settings start from the logger's own, then the profile (the section NAME of\n"
-     "the user's profiles.ini, ~/.config/dorvat, or of --profile-file PATH; without NAME the\n"
-     "first section of that file), then the settings options. They are checked as the\n"
-     "window checks them; then the logger is switched off, its sessions erased, the\n"
-     "configuration written, its clock set from the PC clock, and it is restarted. The\n"
-     "logger is then read back and must hold what was written.\n"
-     "On a terminal the command asks first (--yes skips the question); in a script it\n"
-     "does not ask. --all programs every logger present, one line each; the exit code is\n"
-     "that of the first that failed, the others are still done."},
+     "The settings start from the logger's own; a profile changes only the keys its section\n"
+     "holds, then the settings options change theirs. --profile NAME is the section NAME of\n"
+     "the user's profiles (~/.config/dorvat/profiles.ini, the window's), or of --profile-file\n"
+     "PATH; --profile-file alone takes that file's first section. Profile keys:\n"
+     "  nm=TEXT       name             tw=tw_cycl|tw_full   record type\n"
+     "  pr=H:MM:SS    period           ts=ts_time|ts_butt   start by time or button\n"
+     "  sch=1|0       daily cycles     tbeg=DATE tend=DATE  start and end date\n"
+     "  ind=1|0       indication       ttbeg=TIME ttend=TIME  start and end time of day\n"
+     "  lhi=1|0 thi=V rhhi=V tmhi=H:MM:SS   upper limit: on, temperature, humidity, time\n"
+     "  llo=1|0 tlo=V rhlo=V tmlo=H:MM:SS   lower limit (dates and numbers as the window\n"
+     "                                      shows them in your locale)\n"
+     "An unknown key is refused. Everything is checked as the window checks it, and a setting\n"
+     "the logger cannot hold (limits without the alarm variant, humidity limits without RHT,\n"
+     "a start delay without the delay variant) or a name the window would not take (more\n"
+     "than 19 characters, a character outside the logger's code page, a control character)\n"
+     "is refused with exit code 2; nothing is written then. Otherwise the logger is switched\n"
+     "off, its sessions erased, the configuration written, its clock set from the PC clock,\n"
+     "and it is restarted; it is then read back and must hold what was written.\n"
+     "When a logger holds sessions, the command asks on a terminal first; without a terminal\n"
+     "it needs --yes. --all checks every logger present first, asks once, then programs each\n"
+     "one that passed; one line each (Saved, or refused and why); the exit code is that of\n"
+     "the first that failed."},
     {"erase", runErase, true, false, 0, "erase [--serial N | --device PATH] [--yes]",
      "erase the logger's sessions (asks on a terminal; refuses without one unless --yes)", ""},
-    {"set-clock", runSetClock, true, false, 0, "set-clock [--serial N | --device PATH]",
+    {"set-clock", runSetClock, true, false, 0, "set-clock [--serial N | --device PATH | --all]",
      "set the logger's clock from the PC clock", ""},
-    {"start", runStart, true, false, 0, "start [--serial N | --device PATH]",
+    {"start", runStart, true, false, 0, "start [--serial N | --device PATH | --all]",
      "switch recording on (state \"on\"); nothing is sent when it records already", ""},
-    {"stop", runStop, true, false, 0, "stop [--serial N | --device PATH]",
+    {"stop", runStop, true, false, 0, "stop [--serial N | --device PATH | --all]",
      "switch recording off (state \"off\"); nothing is sent when it is off already", ""},
     {"watch", runWatch, true, false, 0, "watch [--serial N | --device PATH] [--json] [--count N]",
      "live readings at the logger's own measuring instants, one CSV line (or JSON object) each",
      "CSV lines: time,ch1[,ch2[,ch3]] with the time in ISO 8601 with its UTC offset. Each\n"
      "instant of the running recording appears once. Runs until Ctrl-C, or until --count N\n"
      "instants were printed; nothing is printed while the logger does not record."},
-    {"dump", runDump, false, false, 1, "dump FILE.dvt|- [--raw]",
+    {"dump", runDump, false, false, 1, "dump FILE.dvt|- [--raw] [--offset]",
      "records as CSV on stdout: session,record,time,ch1[,ch2[,ch3]]",
-     "--raw: the raw 16-bit codes instead of the values. - reads the data file from\n"
-     "standard input."},
+     "The time is the logger's wall-clock time in ISO 8601, without its UTC offset unless\n"
+     "--offset is given. --raw: the raw 16-bit codes instead of the values. - reads the\n"
+     "data file from standard input."},
     {"export", runExport, false, true, 1, "export FILE.dvt -o OUT.csv|OUT.xlsx|- [--format csv|xlsx]",
      "records as a CSV file for a spreadsheet in your locale, or the window's workbook",
      "The workbook (xlsx) carries the title texts of the report settings (the user's\n"
@@ -52,7 +71,7 @@ constexpr CommandSpec kCommands[] = {
      "Texts, limits and time window come from the user's report.ini (~/.config/dorvat), or from\n"
      "--report-ini PATH; --upper1 V --lower1 V ... --lower3 V enable limits, --from/--to\n"
      "DATETIME (ISO 8601) the window. - reads the data file from standard input."},
-    {"archive", runArchive, false, false, -1, "archive list|get|import|path [OPTIONS]",
+    {"archive", runArchive, false, false, -1, "archive list|get|import|delete|path [OPTIONS]",
      "the download archive (dorvat-cli archive --help for its options)", ""},
     {"help", runHelp, false, false, -1, "help [COMMAND]", "this text, or one command's usage and options", ""},
 };
@@ -80,11 +99,12 @@ constexpr OptionSpec kOptions[] = {
      "pipe or folder is never replaced; a symbolic link is\n"
      "followed and the file behind it replaced"},
     {"--json", nullptr, "list info watch", "JSON output (see the JSON OUTPUT section of the man page)"},
-    {"--all", nullptr, "configure", "every logger present, one after another"},
-    {"--yes", nullptr, "configure erase", "do not ask"},
-    {"--profile", "NAME", "configure", "the profile NAME (profiles.ini, or --profile-file)"},
+    {"--all", nullptr, "configure download info set-clock start stop",
+     "every logger present, one after another, one line each\n(download: -o names a folder)"},
+    {"--yes", nullptr, "configure erase", "do not ask: erase the logger's sessions"},
+    {"--profile", "NAME", "configure", "the profile NAME (the user's profiles, or --profile-file)"},
     {"--profile-file", "PATH", "configure", "the profiles file to read"},
-    {"--name", "TEXT", "configure", "logger name (at most 20 characters)"},
+    {"--name", "TEXT", "configure", "logger name (at most 19 characters)"},
     {"--period", "H:MM:SS", "configure", "recording period"},
     {"--record", "cyclic|full", "configure", "record type: overwrite the oldest, or stop when full"},
     {"--start", "button|time", "configure", "start type"},
@@ -103,6 +123,7 @@ constexpr OptionSpec kOptions[] = {
     {"--start-delay", "MINUTES", "configure", "start-delay loggers: 0 to 60 minutes"},
     {"--count", "N", "watch", "stop after N instants"},
     {"--raw", nullptr, "dump", "raw 16-bit codes"},
+    {"--offset", nullptr, "dump", "each time with its UTC offset (2026-05-01T08:00:00+03:00),\nas watch, info and archive print times"},
     {"--no-archive", nullptr, "download", "keep this download out of the archive"},
     {"--format", "csv|xlsx", "export", "output format (default: by the extension of -o,\n"
      ".csv or .xlsx; CSV without an extension)"},

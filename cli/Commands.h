@@ -16,3 +16,5 @@ int runStop(const CliOptions& options);
 int runWatch(const CliOptions& options);
 int runHelp(const CliOptions& options);
 int runArchive(const CliOptions& options);
+// The archive command's own page (its actions have options of their own).
+QString archiveHelpText();

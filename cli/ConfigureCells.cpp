@@ -1,5 +1,6 @@
 #include "cli/ConfigureCells.h"
 
+#include "cli/CliOptions.h"
 #include "core/config/ChoiceTexts.h"
 #include "core/config/LoggerAlarm.h"
 #include "core/config/ProfileStore.h"
@@ -8,11 +9,11 @@
 #include "core/text/Cp1251.h"
 #include "core/text/Dictionary.h"
 #include "core/text/IniFile.h"
+#include "core/text/UserFiles.h"
 #include "gui/config/CellFormat.h"
 #include "gui/config/LoggerLimits.h"
 #include "gui/config/SettingsTexts.h"
 
-#include <QFileInfo>
 #include <QLocale>
 #include <tuple>
 
@@ -101,36 +102,42 @@ SaveValidator::Input fromLogger(const Dorvat& d, const Dictionary& dict)
     return input;
 }
 
-bool applyProfile(SaveValidator::Input& input, const QString& path, const QString& name, const Dorvat& dorvat,
-                  const Dictionary& dict, QString* error)
+int applyProfile(SaveValidator::Input& input, const QString& path, const QString& name, const Dorvat& dorvat,
+                 const Dictionary& dict, QString* error)
 {
-    // A file that is there but cannot be read (a named pipe, say) is named with its cause.
-    if (IniFile ini(path); ini.load() == IniFile::LoadResult::Failed) {
-        *error = ini.errorString();
-        return false;
+    const QString file = path.isEmpty() ? userfiles::settingsFile(QLatin1String(ProfileStore::kFileName)) : path;
+    IniFile ini(file);
+    if (const IniFile::LoadResult loaded = ini.load(); loaded != IniFile::LoadResult::Loaded) {
+        // A file that is there but cannot be read (a named pipe, say) is named with its cause.
+        *error = loaded == IniFile::LoadResult::Failed ? ini.errorString() : QStringLiteral("cannot read %1").arg(file);
+        return ExitFailure;
     }
-    const ProfileStore store(path);
     QString section = name;
     if (section.isEmpty()) {
-        const std::optional<QStringList> sections = store.listProfiles();
-        if (!sections || sections->isEmpty()) {
-            *error = QFileInfo::exists(path) ? QStringLiteral("%1 holds no profile").arg(path)
-                                             : QStringLiteral("cannot read %1").arg(path);
-            return false;
+        if (ini.sections().isEmpty()) {
+            *error = QStringLiteral("%1 holds no profile").arg(file);
+            return ExitFailure;
         }
-        section = sections->front();
+        section = ini.sections().front();
     }
     const std::optional<ProfileStore::Loaded> loaded =
-        store.loadProfile(section, ChoiceTexts::of(dict), loggerlimits::settableLimitsOf(dorvat));
+        ProfileStore::readProfile(ini, section, ChoiceTexts::of(dict), loggerlimits::settableLimitsOf(dorvat));
     if (!loaded) {
-        *error = QFileInfo::exists(path) ? QStringLiteral("no profile %1 in %2").arg(section, path)
-                                         : QStringLiteral("cannot read %1").arg(path);
-        return false;
+        *error = QStringLiteral("no profile %1 in %2").arg(section, file);
+        return ExitFailure;
     }
-    input.cells = loaded->cells;
-    input.startTypeChoice = input.cells.ts == dict.ts_time ? 0 : 1;
+    const QStringList keys = ini.keys(section);
+    for (const QString& key : keys) {
+        if (!ProfileStore::keys().contains(key, Qt::CaseInsensitive)) {
+            *error = dict.profile_unknown_key.arg(section, file, key);
+            return ExitUsage;
+        }
+    }
+    ProfileStore::copyCells(loaded->cells, keys, input.cells);
+    if (keys.contains(QLatin1String("ts"), Qt::CaseInsensitive))
+        input.startTypeChoice = input.cells.ts == dict.ts_time ? 0 : 1;
     localNumbers(input);
-    return true;
+    return ExitOk;
 }
 
 bool applyOptions(SaveValidator::Input& input, const QList<QPair<QString, QString>>& settings,

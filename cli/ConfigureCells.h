@@ -17,10 +17,12 @@ namespace configurecells {
 // The cells as the window fills them from the device object.
 SaveValidator::Input fromLogger(const Dorvat& dorvat, const Dictionary& dictionary);
 
-// Section `name` of the profiles file `path` (the first section when `name` is empty) over
-// `input`; false with `error` set when the file or the section is missing.
-bool applyProfile(SaveValidator::Input& input, const QString& path, const QString& name, const Dorvat& dorvat,
-                  const Dictionary& dictionary, QString* error);
+// Section `name` of the profiles file `path` over `input`: only the keys the section holds, the
+// other cells stay as the logger has them. An empty `path` is the user's own profiles file (the
+// window's); an empty `name` the first section of `path`. ExitOk, or the exit code with `error`
+// set when the file or the section is missing or a key is unknown.
+int applyProfile(SaveValidator::Input& input, const QString& path, const QString& name, const Dorvat& dorvat,
+                 const Dictionary& dictionary, QString* error);
 
 // The settings options (name without dashes, value) over `input`; false with `error` set for a
 // value no cell can take (an unknown record or start type, on/off, a date and time).

@@ -14,7 +14,8 @@ int runDump(const CliOptions& options)
     if (!out.open(stdout, QIODevice::WriteOnly))
         return fail(ExitFailure, QStringLiteral("cannot write to standard output"));
     // Text for programs: the same digits and separators in every locale.
-    const CsvWriter writer(options.raw ? CsvWriter::Style::DumpRaw : CsvWriter::Style::Dump, QLocale::c());
+    CsvWriter writer(options.raw ? CsvWriter::Style::DumpRaw : CsvWriter::Style::Dump, QLocale::c());
+    writer.setTimeOffsets(options.timeOffsets);
     // The last buffered lines reach stdout only on the flush: a full disk shows up there.
     if (!writer.write(input.dorvat(), input.store(), out) || !out.flush())
         return fail(ExitFailure, QStringLiteral("cannot write to standard output: %1").arg(out.errorString()));

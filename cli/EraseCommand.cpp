@@ -1,5 +1,6 @@
 #include "cli/CliDictionary.h"
 #include "cli/Commands.h"
+#include "cli/CountText.h"
 #include "cli/LoggerConnection.h"
 #include "cli/TerminalQuestion.h"
 #include "core/text/Dictionary.h"
@@ -20,7 +21,7 @@ int runErase(const CliOptions& options)
         case Dorvat::EraseResult::Erased:
             break;
         }
-        printOut(QStringLiteral("%1: erased %2 sessions").arg(dorvat.serialNumber).arg(sessions));
+        printOut(QStringLiteral("%1: erased %2").arg(dorvat.serialNumber).arg(counted(qint64(sessions), "session", "sessions")));
         return int(ExitOk);
     });
 }

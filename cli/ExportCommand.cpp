@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/CountText.h"
 #include "cli/DataFileInput.h"
 #include "cli/Interrupt.h"
 #include "cli/OutputTarget.h"
@@ -69,10 +70,11 @@ int checkExportTarget(const CliOptions& options)
 int reportWritten(const CliOptions& options, const DataFileInput& input)
 {
     Interrupt::outputKept();
-    printWritten(options.output, QStringLiteral("%1: %2 sessions, %3 records")
-                                     .arg(writtenName(options.output))
-                                     .arg(input.store().size())
-                                     .arg(input.store().totalRecords(input.dorvat().valueCount)));
+    printWritten(options.output,
+                 QStringLiteral("%1: %2, %3")
+                     .arg(writtenName(options.output),
+                          counted(qint64(input.store().size()), "session", "sessions"),
+                          counted(qint64(input.store().totalRecords(input.dorvat().valueCount)), "record", "records")));
     return ExitOk;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/CliDictionary.h"
 #include "cli/Commands.h"
+#include "cli/CountText.h"
 #include "cli/InfoJson.h"
 #include "cli/LoggerConnection.h"
 #include "cli/LoggerTexts.h"
@@ -8,6 +9,9 @@
 #include "core/text/ClockSeconds.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Dictionary.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -120,38 +124,15 @@ void printSessions(const Dorvat& d)
         const std::uint64_t records = sessionRecordCount(d, s);
         const QString end = active ? QStringLiteral("recording")
                                    : isoText(measure::sessionEndTime(info, d.period, d.valueCount));
-        printOut(QStringLiteral("  %1  %2  %3  %4 records")
+        printOut(QStringLiteral("  %1  %2  %3  %4")
                      .arg(s, 2)
                      .arg(isoText(info.startTime), end.leftJustified(19))
-                     .arg(records));
+                     .arg(counted(qint64(records), "record", "records")));
     }
 }
 
-} // namespace
-
-int runInfo(const CliOptions& options)
+void printWhole(const Dorvat& d)
 {
-    QString error;
-    const std::unique_ptr<LoggerConnection> connection = LoggerConnection::create(options, &error);
-    if (!connection)
-        return fail(ExitUsage, error);
-    if (const int code = connection->connectChosen(); code != ExitOk)
-        return connection->finish(code);
-    Dorvat& d = connection->dorvat();
-    IoStatus status = d.readSessionTable();
-    if (status == IoStatus::Ok)
-        status = d.readCurrent();
-    if (status == IoStatus::Unexpected)
-        return connection->finish(fail(ExitWrongAnswer, QStringLiteral("the logger answered wrongly; check the cable and try again")));
-    if (status != IoStatus::Ok)
-        return connection->finish(fail(ExitNoAnswer, QStringLiteral("the logger stopped answering")));
-    // Shown, so the user sees which logger it is, but the run fails: the settings are not the logger's.
-    const int code = d.configSealBroken ? fail(ExitFailure, cliDictionary().config_damaged) : ExitOk;
-    if (options.json) {
-        printJson(infoJson(d));
-        return connection->finish(code);
-    }
-
     row("Model:", d.modelText());
     row("Serial number:", QString::number(d.serialNumber));
     row("Firmware:", d.firmwareText());
@@ -163,5 +144,40 @@ int runInfo(const CliOptions& options)
     else
         printConfiguration(d);
     printSessions(d);
-    return connection->finish(code);
+}
+
+} // namespace
+
+int runInfo(const CliOptions& options)
+{
+    QJsonArray all; // info --all --json: one array
+    const int code = runOnChosenLogger(options, [&options, &all](Dorvat& d) {
+        IoStatus status = d.readSessionTable();
+        if (status == IoStatus::Ok)
+            status = d.readCurrent();
+        if (status == IoStatus::Unexpected)
+            return fail(ExitWrongAnswer, QStringLiteral("the logger answered wrongly; check the cable and try again"));
+        if (status != IoStatus::Ok)
+            return fail(ExitNoAnswer, QStringLiteral("the logger stopped answering"));
+        // Shown, so the user sees which logger it is, but the run fails: the settings are not the logger's.
+        const int code = d.configSealBroken ? fail(ExitFailure, cliDictionary().config_damaged) : int(ExitOk);
+        if (options.json && options.all) {
+            all.append(infoJson(d));
+        } else if (options.json) {
+            printJson(infoJson(d));
+        } else if (options.all) {
+            // One line per logger; info --serial N shows the whole of one.
+            printOut(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
+                         .arg(d.serialNumber)
+                         .arg(d.modelText(), Cp1251::decodeField(cfg::name(d.config), cfg::kNameLength), clitext::stateText(d.loggerState),
+                              clitext::isoWithOffset(d.loggerClock),
+                              counted(qint64(d.effectiveSessionCount()), "session", "sessions")));
+        } else {
+            printWhole(d);
+        }
+        return code;
+    });
+    if (options.json && options.all)
+        printOut(QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Indented)).trimmed());
+    return code;
 }

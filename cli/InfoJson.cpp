@@ -1,5 +1,6 @@
 #include "cli/InfoJson.h"
 
+#include "cli/JsonNumber.h"
 #include "cli/LoggerTexts.h"
 #include "core/device/Dorvat.h"
 #include "core/measure/LimitCodes.h"
@@ -24,9 +25,9 @@ QJsonObject limitJson(const Dorvat& d, measure::LimitKind kind, const Side& side
 {
     QJsonObject o;
     if (measure::isLimitSet(kind, side.temperature))
-        o.insert(QStringLiteral("temperature"), measure::decodeLimit(kind, side.temperature));
+        o.insert(QStringLiteral("temperature"), jsonNumber(measure::decodeLimit(kind, side.temperature)));
     if (d.alarmVariantRHT && measure::isLimitSet(measure::LimitKind::RhtHumidity, side.humidity))
-        o.insert(QStringLiteral("humidity"), measure::decodeLimit(measure::LimitKind::RhtHumidity, side.humidity));
+        o.insert(QStringLiteral("humidity"), jsonNumber(measure::decodeLimit(measure::LimitKind::RhtHumidity, side.humidity)));
     if (o.isEmpty())
         return o;
     o.insert(QStringLiteral("allowedSeconds"), static_cast<qint64>(std::uint64_t{side.periods} * d.period));

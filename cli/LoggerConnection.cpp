@@ -1,9 +1,12 @@
 #include "cli/LoggerConnection.h"
 
+#include "cli/CliDictionary.h"
 #include "core/device/HidapiBackend.h"
 #include "core/device/ProcessLock.h"
+#include "core/text/Dictionary.h"
+#include "sim/DemoFault.h"
 #include "sim/DemoLogger.h"
-#include "sim/DemoState.h"
+#include "sim/DemoSet.h"
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualLogger.h"
 
@@ -14,46 +17,9 @@
 
 namespace {
 
-// Requests into a demo session before a fault strikes when no request is named: past
-// identification and the session table, inside the memory download.
-constexpr std::uint64_t kFaultAfterRequests = 40;
-
-struct FaultKind
-{
-    const char* name;
-    Fault fault;
-};
-
-// The virtual logger's faults reachable from the command line.
-constexpr FaultKind kFaultKinds[] = {
-    {"silent", Fault::Silent},   {"unplug", Fault::Unplug},           {"short", Fault::ShortAnswer},
-    {"garbled", Fault::Garbled}, {"wrong-length", Fault::WrongLengths}, {"late", Fault::Late},
-};
-
 QString wideText(const wchar_t* text)
 {
     return text ? QString::fromWCharArray(text) : QString();
-}
-
-// "KIND" or "KIND@N": the kind, and the request (from 1) it hits; 0 for none given.
-bool splitFault(const QString& text, QString* kind, std::uint64_t* request)
-{
-    const qsizetype at = text.indexOf(QLatin1Char('@'));
-    *kind = text.left(at);
-    *request = 0;
-    if (at < 0)
-        return true;
-    bool ok = false;
-    *request = text.mid(at + 1).toULongLong(&ok);
-    return ok && *request >= 1;
-}
-
-const FaultKind* faultKind(const QString& name)
-{
-    for (const FaultKind& k : kFaultKinds)
-        if (name == QLatin1String(k.name))
-            return &k;
-    return nullptr;
 }
 
 // A serial number as given on the command line and as a logger or the enumeration gives it:
@@ -99,59 +65,24 @@ std::unique_ptr<LoggerConnection> LoggerConnection::create(const CliOptions& opt
     for (std::size_t i = 0; i < builtIn.size() && i < c->demoCatalogue_.size(); ++i)
         c->demoCatalogue_[i].path = builtIn[i];
 
-    QString fault;
-    std::uint64_t atRequest = 0;
-    if (!splitFault(options.demoFault, &fault, &atRequest)) {
-        *error = QStringLiteral("--demo-fault=KIND@N needs a request number N from 1");
+    const std::optional<DemoFault> fault = DemoFault::parse(options.demoFault, error);
+    if (!fault)
         return nullptr;
-    }
-    const FaultKind* kind = faultKind(fault);
-    c->interruptPartWay_ = fault == QLatin1String("interrupt");
-    if (!fault.isEmpty() && !kind && !c->interruptPartWay_ && fault != QLatin1String("absent")
-        && fault != QLatin1String("unopenable")) {
-        *error = QStringLiteral("unknown demo fault %1").arg(fault);
-        return nullptr;
-    }
-    if (atRequest != 0 && !kind) {
-        *error = QStringLiteral("--demo-fault=%1 takes no request number").arg(fault);
-        return nullptr;
-    }
-    if (!options.demoState.isEmpty() && !QDir().mkpath(options.demoState)) {
-        *error = QStringLiteral("cannot create the folder %1").arg(options.demoState);
-        return nullptr;
-    }
-    if (fault == QLatin1String("unopenable")) {
+    c->interruptPartWay_ = fault->kind == DemoFault::Kind::Interrupt;
+    if (fault->kind == DemoFault::Kind::Unopenable) {
         const std::string path = backend->addOtherDevice(u"Dorvat 2.0", false);
         c->demoCatalogue_.push_back({path, QString::fromLatin1(Dorvat::kProductString), {}, false});
-    } else if (fault != QLatin1String("absent")) {
-        for (qsizetype i = 0; i < options.demoModels.size(); ++i) {
-            const QString& model = options.demoModels[i];
-            // Several loggers of one model each get their own serial number and state file.
-            const int instance = static_cast<int>(options.demoModels.mid(0, i).count(model));
-            DemoLogger demo{makeDemoLogger(model, instance), {}};
-            if (!demo.logger) {
-                *error = QStringLiteral("unknown demo model %1").arg(model);
-                return nullptr;
-            }
-            if (!options.demoState.isEmpty()) {
-                demo.stateFile = demostate::filePath(options.demoState, model, instance);
-                if (!demostate::load(*demo.logger, demo.stateFile, error))
-                    return nullptr;
-            }
-            const std::string path = backend->addLogger(demo.logger);
+    } else if (fault->kind != DemoFault::Kind::Absent) {
+        std::optional<DemoSet> set = DemoSet::make(options.demoModels, options.demoState, error);
+        if (!set)
+            return nullptr;
+        for (const DemoSet::Member& member : set->members) {
+            const std::string path = backend->addLogger(member.logger);
             c->demoCatalogue_.push_back({path, QString::fromLatin1(Dorvat::kProductString),
-                                         QString::number(demo.logger->setup().serial), true});
-            c->demoLoggers_.push_back(std::move(demo));
+                                         QString::number(member.logger->setup().serial), true});
         }
-        VirtualLogger& first = *c->demoLoggers_.front().logger;
-        // KIND@N: request N alone. KIND: every request from part-way through the download on (the
-        // unplugged logger fails at request 40 itself, the others from 41).
-        if (kind && atRequest != 0) {
-            first.scheduleFault(kind->fault, atRequest - 1, 1);
-        } else if (kind) {
-            const std::uint64_t after = kind->fault == Fault::Unplug ? kFaultAfterRequests - 1 : kFaultAfterRequests;
-            first.scheduleFault(kind->fault, after, UINT64_MAX);
-        }
+        fault->scheduleOn(*set->members.front().logger);
+        c->demoLoggers_ = std::move(*set);
     }
     c->backend_ = std::move(backend);
     c->dorvat_ = std::make_unique<Dorvat>(*c->backend_, demoLockDirectory());
@@ -215,7 +146,7 @@ Dorvat& LoggerConnection::prepare(const std::string& path)
     // A Ctrl-C of the user part-way through a download.
     if (interruptPartWay_) {
         dorvat_->beforeExchange = [this] {
-            if (++exchanges_ == kFaultAfterRequests)
+            if (++exchanges_ == DemoFault::kAfterRequests)
                 std::raise(SIGINT);
         };
     }
@@ -312,13 +243,10 @@ int LoggerConnection::connect(const std::string& path)
 int LoggerConnection::finish(int code)
 {
     dorvat_.reset(); // frees the lock before the files are written
-    int result = code;
-    for (DemoLogger& demo : demoLoggers_) {
-        QString error;
-        if (!demo.stateFile.isEmpty() && !demostate::save(*demo.logger, demo.stateFile, &error))
-            result = result == ExitOk ? fail(ExitFailure, error) : result;
-    }
-    return result;
+    QString error;
+    if (!demoLoggers_.save(&error) && code == ExitOk)
+        return fail(ExitFailure, error);
+    return code;
 }
 
 int runOnChosenLogger(const CliOptions& options, const std::function<int(Dorvat& dorvat)>& action)
@@ -327,6 +255,23 @@ int runOnChosenLogger(const CliOptions& options, const std::function<int(Dorvat&
     const std::unique_ptr<LoggerConnection> connection = LoggerConnection::create(options, &error);
     if (!connection)
         return fail(ExitUsage, error);
-    const int code = connection->connectChosen();
-    return connection->finish(code == ExitOk ? action(connection->dorvat()) : code);
+    std::vector<ListedDevice> chosen;
+    if (const int code = connection->choose(&chosen, options.all); code != ExitOk)
+        return connection->finish(code);
+    int first = ExitOk;
+    for (const ListedDevice& device : chosen) {
+        int code = connection->connect(device.path);
+        const QString serial = code == ExitOk ? QString::number(connection->dorvat().serialNumber) : device.serial;
+        if (code == ExitOk)
+            code = action(connection->dorvat());
+        // Every logger has its line: the action printed the good ones, the reason went to stderr.
+        if (options.all && !options.json && code != ExitOk)
+            printOut(cliDictionary().logger_failed.arg(serial.isEmpty() ? QString::fromStdString(device.path) : serial)
+                         .arg(code));
+        if (first == ExitOk)
+            first = code;
+        if (code == ExitCancelled)
+            break;
+    }
+    return connection->finish(first);
 }

@@ -5,6 +5,7 @@
 // logger", "busy" and "present but not openable".
 #include "cli/CliOptions.h"
 #include "core/device/Dorvat.h"
+#include "sim/DemoSet.h"
 
 #include <functional>
 #include <memory>
@@ -65,12 +66,7 @@ private:
     CliOptions options_;
     std::unique_ptr<HidBackend> backend_;
     bool hidapi_ = false;
-    struct DemoLogger
-    {
-        std::shared_ptr<VirtualLogger> logger;
-        QString stateFile; // empty: not kept
-    };
-    std::vector<DemoLogger> demoLoggers_;
+    DemoSet demoLoggers_;
     // Devices the demo backend shows, with the product strings it gives them.
     std::vector<ListedDevice> demoCatalogue_;
     std::unique_ptr<Dorvat> dorvat_;
@@ -78,6 +74,8 @@ private:
     std::uint64_t exchanges_ = 0;
 };
 
-// The frame of a command that talks to one logger: makes the connection, opens and identifies the
-// chosen logger, runs `action` on it, and finishes (the demo's state kept). Returns the exit code.
+// The frame of a command that talks to one logger, or with --all to every one present in turn:
+// makes the connection, opens and identifies each chosen logger, runs `action` on it, and finishes
+// (the demo's state kept). With --all a logger that failed gets its line on stdout too. Returns the
+// exit code of the first that failed (Ctrl-C ends the round).
 int runOnChosenLogger(const CliOptions& options, const std::function<int(Dorvat& dorvat)>& action);

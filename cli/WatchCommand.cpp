@@ -74,7 +74,8 @@ int watch(const CliOptions& options, Dorvat& dorvat)
         }
         dorvat.pauseSeam().pause(kPollMs);
     }
-    return ExitOk; // Ctrl-C is the ordinary end of watching
+    // Ctrl-C ends watching as it ends every command: with 130, so a script can tell it from --count.
+    return Interrupt::requested() ? int(ExitCancelled) : int(ExitOk);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     // The window's name: both programs share the per-user data folder, where the archive is.
     QCoreApplication::setApplicationName(QStringLiteral("dorvat"));
     if (!options)
-        return fail(ExitUsage, error + QStringLiteral(" (see dorvat-cli --help)"));
+        return fail(ExitUsage, error.contains(QLatin1String("(see ")) ? error : error + QStringLiteral(" (see dorvat-cli --help)"));
     if (options->version || options->manPage) {
         const QString text = options->version ? versionText() + QLatin1Char('\n') : manPageText();
         std::fputs(text.toUtf8().constData(), stdout);

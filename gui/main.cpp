@@ -8,6 +8,7 @@
 #include "gui/config/SettingsWiring.h"
 #include "gui/monitor/AppController.h"
 #include "gui/reports/ReportWiring.h"
+#include "sim/DemoSet.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -26,6 +27,11 @@ int main(int argc, char** argv)
     const std::optional<AppSettings> settings = AppSettings::fromArguments(argumentsFromNative(argc, argv), &error);
     if (!settings) {
         std::fprintf(stderr, "dorvat: %s\n%s\n", qPrintable(error), qPrintable(AppSettings::usage()));
+        return 2;
+    }
+    // A demo state folder that cannot be read is said before any window opens.
+    if (settings->demo && !DemoSet::make(AppController::demoModelsOf(*settings), settings->demoState, &error)) {
+        std::fprintf(stderr, "dorvat: %s\n", qPrintable(error));
         return 2;
     }
     AppWindows windows(*settings);

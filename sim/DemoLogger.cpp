@@ -121,7 +121,9 @@ std::shared_ptr<VirtualLogger> makeDemoLogger(const QString& model, int instance
     }
     if (code == 2 || code == 9)
         setup.idFlags |= 0x60;
-    setup.serial = static_cast<std::uint16_t>(0x2400 + code + 0x10 * instance);
+    // Variants of one model are different loggers: each has a serial number of its own (the plain
+    // model keeps 0x2400 + code, the one scripts and tests know).
+    setup.serial = static_cast<std::uint16_t>(0x2400 + code + 0x10 * instance + 0x100 * (setup.extFlags & 0x07));
     setup.seed = 1000 + static_cast<std::uint64_t>(code) + 100 * static_cast<std::uint64_t>(instance);
     setup.name = QStringLiteral("Демо ") + parts.value(0);
     if (instance > 0)

@@ -1,6 +1,8 @@
 #include "core/archive/ArchiveLocation.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
@@ -21,6 +23,15 @@ bool refuse(ArchiveProblem* problem, ArchiveRefusal refusal, const QString& wher
         problem->detail = QStringLiteral("cannot use the archive address %1: %2").arg(where, reason);
     }
     return false;
+}
+
+// "scheme://..." of a database kind the program does not speak (mysql://, sqlite://): refused
+// rather than taken as a file name. A Windows drive ("C:/...") has no "//" after its colon.
+QString otherAddressKind(const QString& text)
+{
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://"));
+    const QRegularExpressionMatch m = scheme.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 bool isPostgresAddress(const QString& text)
@@ -98,6 +109,11 @@ std::optional<ArchiveLocation> ArchiveLocation::parse(const QString& text, Archi
         location.address_ = trimmed;
         return location;
     }
+    if (const QString kind = otherAddressKind(trimmed); !kind.isEmpty()) {
+        refuse(problem, trimmed, QStringLiteral("%1 is no kind of archive this program knows (a file, or "
+                                                "postgresql://)").arg(kind));
+        return std::nullopt;
+    }
     location.path = trimmed.isEmpty() ? defaultPath() : QDir::cleanPath(QDir::current().absoluteFilePath(trimmed));
     if (location.path.isEmpty()) {
         refuse(problem, ArchiveRefusal::NoDataFolder, trimmed, QStringLiteral("no per-user data folder is known"));
@@ -110,6 +126,28 @@ QString ArchiveLocation::defaultPath()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QLatin1String(kFileName));
+}
+
+bool ArchiveLocation::makeFolder(QString* reason) const
+{
+    if (kind != Kind::SQLite)
+        return true;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return true;
+    // Only the program's own folder is made: a missing folder anywhere else is a mistyped address,
+    // and a file there would be lost from sight.
+    const QString own = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const bool inOwn = !own.isEmpty() && (folder == own || folder.startsWith(own + QLatin1Char('/')));
+    if (!inOwn) {
+        *reason = QStringLiteral("the folder %1 does not exist").arg(folder);
+        return false;
+    }
+    if (!QDir().mkpath(folder)) {
+        *reason = QStringLiteral("the folder %1 cannot be created").arg(folder);
+        return false;
+    }
+    return true;
 }
 
 QString ArchiveLocation::chosen(const QString& configured)

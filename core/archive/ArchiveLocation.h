@@ -28,6 +28,10 @@ struct ArchiveLocation
     // default file. Nothing (and `problem` set) for an address the program refuses.
     static std::optional<ArchiveLocation> parse(const QString& text, ArchiveProblem* problem = nullptr);
 
+    // An SQLite file's folder: made when it is the program's per-user data folder (or inside it),
+    // otherwise it must exist. False with `reason` set when it is missing or cannot be made.
+    bool makeFolder(QString* reason) const;
+
     // archive.sqlite in the program's per-user data folder (AppDataLocation of "dorvat").
     static QString defaultPath();
 

@@ -9,6 +9,10 @@
 #include "core/measure/SessionStore.h"
 #include "core/text/Cp1251.h"
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 #include <QCryptographicHash>
 #include <QSysInfo>
 #include <QtEndian>
@@ -23,10 +27,16 @@ public:
     std::unique_ptr<HidDevice> open(const std::string&) override { return nullptr; }
 };
 
+// The account the program runs under, from the system's account database: cron and services
+// start programs without $USER, and a user can set it to anything.
 QString userName()
 {
-    const QString user = qEnvironmentVariable("USER");
-    return user.isEmpty() ? qEnvironmentVariable("USERNAME") : user;
+#ifdef Q_OS_UNIX
+    if (const passwd* account = getpwuid(geteuid()); account && account->pw_name)
+        return QString::fromLocal8Bit(account->pw_name);
+#endif
+    const QString user = qEnvironmentVariable("USERNAME");
+    return user.isEmpty() ? qEnvironmentVariable("USER") : user;
 }
 
 QString sessionStarts(const DataFileImage& image)

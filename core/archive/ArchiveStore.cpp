@@ -60,10 +60,8 @@ bool configure(QSqlDatabase& db, const ArchiveLocation& location, ArchiveProblem
         db.setConnectOptions(location.connectOptions);
         return true;
     }
-    const QFileInfo file(location.path);
-    if (!QDir().mkpath(file.absolutePath()))
-        return archivesql::fail(problem, ArchiveError::OpenFailed, location.path,
-                                QStringLiteral("the folder %1 cannot be created").arg(file.absolutePath()),
+    if (QString reason; !location.makeFolder(&reason))
+        return archivesql::fail(problem, ArchiveError::OpenFailed, location.path, reason,
                                 QStringLiteral("cannot open the archive"));
     db.setDatabaseName(location.path);
     // A second program writing at the same moment is waited for rather than failed.

@@ -147,6 +147,36 @@ std::optional<ProfileStore::Loaded> ProfileStore::readProfile(const IniFile& ini
     return out;
 }
 
+const QStringList& ProfileStore::keys()
+{
+    static const QStringList all{
+        QStringLiteral("nm"),  QStringLiteral("tw"),   QStringLiteral("pr"),   QStringLiteral("ts"),
+        QStringLiteral("sch"), QStringLiteral("tbeg"), QStringLiteral("tend"), QStringLiteral("ttbeg"),
+        QStringLiteral("ttend"), QStringLiteral("ind"), QStringLiteral("lhi"), QStringLiteral("thi"),
+        QStringLiteral("rhhi"), QStringLiteral("tmhi"), QStringLiteral("llo"), QStringLiteral("tlo"),
+        QStringLiteral("rhlo"), QStringLiteral("tmlo")};
+    return all;
+}
+
+void ProfileStore::copyCells(const ProfileCells& from, const QStringList& keys, ProfileCells& to)
+{
+    const std::pair<const char*, QString ProfileCells::*> texts[] = {
+        {"nm", &ProfileCells::nm},       {"tw", &ProfileCells::tw},       {"pr", &ProfileCells::pr},
+        {"ts", &ProfileCells::ts},       {"tbeg", &ProfileCells::tbeg},   {"tend", &ProfileCells::tend},
+        {"ttbeg", &ProfileCells::ttbeg}, {"ttend", &ProfileCells::ttend}, {"thi", &ProfileCells::thi},
+        {"rhhi", &ProfileCells::rhhi},   {"tmhi", &ProfileCells::tmhi},   {"tlo", &ProfileCells::tlo},
+        {"rhlo", &ProfileCells::rhlo},   {"tmlo", &ProfileCells::tmlo}};
+    const std::pair<const char*, bool ProfileCells::*> flags[] = {
+        {"sch", &ProfileCells::sch}, {"ind", &ProfileCells::ind}, {"lhi", &ProfileCells::lhi}, {"llo", &ProfileCells::llo}};
+    const auto given = [&keys](const char* key) { return keys.contains(QLatin1String(key), Qt::CaseInsensitive); };
+    for (const auto& [key, member] : texts)
+        if (given(key))
+            to.*member = from.*member;
+    for (const auto& [key, member] : flags)
+        if (given(key))
+            to.*member = from.*member;
+}
+
 bool ProfileStore::deleteProfile(const QString& section, QString* error) const
 {
     IniFile ini(file());

@@ -49,6 +49,11 @@ public:
     static std::optional<Loaded> readProfile(const IniFile& ini, const QString& section, const ChoiceTexts& texts,
                                              AlarmKind alarm);
 
+    // The keys a profile holds, in table order.
+    static const QStringList& keys();
+    // Copies the cells named by `keys` (profile keys) from `from` into `to`, the others untouched.
+    static void copyCells(const ProfileCells& from, const QStringList& keys, ProfileCells& to);
+
     // Removes `section`; false (with the reason in `error`) when the file cannot be read or written.
     // A missing file or section is not an error.
     bool deleteProfile(const QString& section, QString* error = nullptr) const;

@@ -4,10 +4,12 @@
 #include "core/files/ClockText.h"
 #include "core/measure/SessionRecords.h"
 
+#include <QDateTime>
 #include <QIODevice>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -30,6 +32,33 @@ void appendPlainNumber(QByteArray& out, float value)
     std::array<char, 32> text{};
     out.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr - text.data());
 }
+
+// "+03:00": the offset of this machine's zone at a wall-clock time. The zone changes its offset at
+// most at whole hours here, so it is looked up once per hour of records.
+class OffsetText
+{
+public:
+    const QByteArray& at(std::int64_t clockSeconds)
+    {
+        const std::int64_t hour = clockSeconds / 3600;
+        if (hour != hour_ || text_.isEmpty()) {
+            hour_ = hour;
+            const QDateTime wall = QDateTime::fromSecsSinceEpoch(clockSeconds, Qt::UTC);
+            const int offset = QDateTime(wall.date(), wall.time()).offsetFromUtc();
+            const int minutes = std::abs(offset) / 60;
+            text_ = QStringLiteral("%1%2:%3")
+                        .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                        .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                        .toLatin1();
+        }
+        return text_;
+    }
+
+private:
+    std::int64_t hour_ = 0;
+    QByteArray text_;
+};
 
 bool flush(QByteArray& buffer, QIODevice& out)
 {
@@ -95,6 +124,7 @@ bool CsvWriter::write(const Dorvat& dorvat, const SessionStore& store, QIODevice
     std::vector<float> values(records.channelCount());
     std::vector<std::uint16_t> raw(records.valueCount());
     ClockText localTimes(locale_);
+    OffsetText offsets;
     const char separator = char(separator_.unicode());
     QString line;
     for (std::size_t s = 0; s < records.sessionCount(); ++s) {
@@ -122,6 +152,8 @@ bool CsvWriter::write(const Dorvat& dorvat, const SessionStore& store, QIODevice
                 char iso[ClockText::kIsoLength];
                 ClockText::isoChars(iso, time);
                 buffer.append(iso, ClockText::kIsoLength);
+                if (timeOffsets_)
+                    buffer.append(offsets.at(time));
                 if (style_ == Style::DumpRaw) {
                     records.rawValues(s, k, raw);
                     for (std::uint16_t code : raw) {

@@ -21,6 +21,10 @@ public:
 
     explicit CsvWriter(Style style, const QLocale& locale = QLocale());
 
+    // Dump styles: each time followed by the UTC offset this machine's zone had then (+03:00), as
+    // the command line prints times elsewhere. Off by default: the plain form is what scripts read.
+    void setTimeOffsets(bool on) { timeOffsets_ = on; }
+
     // Spreadsheet only: the header row's texts, one per column.
     void setHeader(const QStringList& columns) { header_ = columns; }
 
@@ -43,4 +47,5 @@ private:
     QLocale locale_;
     QChar separator_;
     QStringList header_;
+    bool timeOffsets_ = false;
 };

@@ -328,6 +328,20 @@ constexpr auto kEntries = std::to_array<Entry>({
           "Нет прав на прибор %1. Установите правило udev: sudo cp %2 "
           "/etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger, затем "
           "подключите прибор заново."),
+    // Added: what the command line's configure refuses (settings the logger cannot hold, names it
+    // cannot keep, unknown profile keys, erasing without being asked).
+    ENTRY(cfg_no_limits, "%1: прибор %2 не хранит границ тревоги"),
+    ENTRY(cfg_no_humidity_limits, "%1: прибор %2 не хранит границ влажности"),
+    ENTRY(cfg_no_start_delay, "%1: у прибора %2 нет задержки старта"),
+    ENTRY(name_too_long, "%1: имя длиннее %2 символов, которые хранит прибор"),
+    ENTRY(name_not_storable, "%1: прибор не может хранить символ «%2»"),
+    ENTRY(name_control_character, "%1: в имени не может быть управляющих символов (%2)"),
+    ENTRY(cfg_refused, "отказ: %1"),
+    ENTRY(profile_unknown_key, "Профиль «%1» в %2: неизвестный ключ «%3»"),
+    ENTRY(configure_needs_yes, "Запись конфигурации удаляет сеансы в приборе: запустите команду в терминале или укажите --yes"),
+    ENTRY(nothing_written, "Ничего не записано"),
+    // Added: a logger of a round over every logger present that failed.
+    ENTRY(logger_failed, "%1: ошибка (код выхода %2)"),
 });
 
 #undef ENTRY

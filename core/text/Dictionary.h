@@ -341,6 +341,20 @@ public:
     QString hour_suffix;
     QString logger_no_permission;
     QString udev_rule_hint;
+    // Added: what the command line's configure refuses (settings the logger cannot hold, names it
+    // cannot keep, unknown profile keys, erasing without being asked).
+    QString cfg_no_limits;
+    QString cfg_no_humidity_limits;
+    QString cfg_no_start_delay;
+    QString name_too_long;
+    QString name_not_storable;
+    QString name_control_character;
+    QString cfg_refused;
+    QString profile_unknown_key;
+    QString configure_needs_yes;
+    QString nothing_written;
+    // Added: a logger of a round over every logger present that failed.
+    QString logger_failed;
 
 private:
     TextRegistry registry_;

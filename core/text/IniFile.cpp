@@ -238,6 +238,16 @@ bool IniFile::hasKey(const QString& section, const QString& key) const
     return findEntry(section, key) != nullptr;
 }
 
+QStringList IniFile::keys(const QString& section) const
+{
+    QStringList out;
+    if (const Section* found = findSection(section))
+        for (const Line& line : found->lines)
+            if (!line.key.isEmpty())
+                out << line.key;
+    return out;
+}
+
 QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const
 {
     const Line* line = findEntry(section, key);

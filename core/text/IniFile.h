@@ -39,6 +39,8 @@ public:
     QStringList sections() const;
     bool hasSection(const QString& section) const;
     bool hasKey(const QString& section, const QString& key) const;
+    // The keys of `section` in file order (empty for a missing section).
+    QStringList keys(const QString& section) const;
 
     // Surrounding blanks and a pair of matching quotes are removed, as Windows does.
     QString readString(const QString& section, const QString& key, const QString& fallback = {}) const;

@@ -1,7 +1,7 @@
 #include "gui/config/SettingsCellDelegate.h"
 
 #include "core/config/CellTime.h"
-#include "core/text/Cp1251.h"
+#include "core/config/DeviceNameRule.h"
 #include "gui/config/CellFormat.h"
 #include "gui/config/SettingsGrid.h"
 #include "gui/config/SettingsRows.h"
@@ -15,15 +15,15 @@
 
 namespace {
 
-// The logger stores the name in code page 1251: a character it lacks is refused as it is typed
-// (or pasted) instead of turning into "?" on the logger.
+// A character the logger cannot keep is refused as it is typed (or pasted) instead of turning into
+// "?" on the logger.
 class StorableNameValidator final : public QValidator
 {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
     {
-        return Cp1251::decode(Cp1251::encode(input)) == input ? Acceptable : Invalid;
+        return DeviceNameRule::charactersStorable(input) ? Acceptable : Invalid;
     }
 };
 

@@ -2,6 +2,7 @@
 // The in-cell editors of the settings table's value column, chosen by row key: time, date,
 // drop-down list (selection only), floating-point number and plain text. Only column 2 edits.
 // A list reports the chosen item at once (listChosen), as the state list must act without Save.
+#include "core/config/DeviceNameRule.h"
 #include "gui/config/ButtonCellDelegate.h"
 
 #include <QStringList>
@@ -17,7 +18,7 @@ public:
     static EditorKind editorKind(const QString& key);
     // What the name cell's editor starts with, and becomes, when the name is 20 characters or more.
     static constexpr const char* kDefaultName = "Dorvat";
-    static constexpr int kMaxNameLength = 19;
+    static constexpr int kMaxNameLength = DeviceNameRule::kMaxLength;
 
     SettingsCellDelegate(const SettingsRows& rows, QObject* parent = nullptr);
 

@@ -15,11 +15,20 @@
 #include "gui/monitor/OnlineMode.h"
 #include "gui/monitor/SessionSummaryTable.h"
 #include "gui/views/DataViews.h"
+#include "sim/DemoFault.h"
 #include "sim/DemoLogger.h"
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualLogger.h"
 
 #include <QTimer>
+#include <cstdio>
+
+QStringList AppController::demoModelsOf(const AppSettings& settings)
+{
+    if (!settings.demoModels.isEmpty())
+        return settings.demoModels;
+    return {settings.demoModel.isEmpty() ? QLatin1String(kDefaultDemoModel) : settings.demoModel};
+}
 
 AppController::Backend AppController::backendFor(const AppSettings& settings)
 {
@@ -28,11 +37,21 @@ AppController::Backend AppController::backendFor(const AppSettings& settings)
         backend.own = std::make_unique<HidapiBackend>();
         return backend;
     }
+    backend.demoMode = true;
     auto virtualBackend = std::make_unique<VirtualHidBackend>();
-    backend.demoLogger = makeDemoLogger(settings.demoModel.isEmpty() ? QLatin1String(kDefaultDemoModel)
-                                                                     : settings.demoModel);
-    if (backend.demoLogger)
-        virtualBackend->addLogger(backend.demoLogger);
+    QString error;
+    const std::optional<DemoFault> fault = DemoFault::parse(settings.demoFault, &error);
+    if (fault && fault->kind == DemoFault::Kind::Unopenable) {
+        virtualBackend->addOtherDevice(u"Dorvat 2.0", false);
+    } else if (fault && fault->kind != DemoFault::Kind::Absent) {
+        // main() has tried the state folder already; a set that cannot be made now plays no logger.
+        if (std::optional<DemoSet> set = DemoSet::make(demoModelsOf(settings), settings.demoState, &error)) {
+            for (const DemoSet::Member& member : set->members)
+                virtualBackend->addLogger(member.logger);
+            fault->scheduleOn(*set->members.front().logger);
+            backend.demo = std::move(*set);
+        }
+    }
     backend.own = std::move(virtualBackend);
     return backend;
 }
@@ -43,21 +62,22 @@ AppController::AppController(TMainForm& window, const AppSettings& settings, con
 }
 
 AppController::AppController(TMainForm& window, HidBackend& backend, const QString& lockDirectory)
-    : AppController(window, Backend{nullptr, nullptr, &backend}, lockDirectory)
+    : AppController(window, Backend{{}, nullptr, &backend, false}, lockDirectory)
 {
 }
 
 AppController::AppController(TMainForm& window, Backend backend, const QString& lockDirectory)
     : window_(window),
-      demoLogger_(std::move(backend.demoLogger)),
+      demo_(std::move(backend.demo)),
+      demoLogger_(demo_.members.empty() ? nullptr : demo_.members.front().logger),
       ownBackend_(std::move(backend.own)),
       dorvat_(std::make_unique<Dorvat>(backend.external ? *backend.external : *ownBackend_,
-                                       demoLogger_ && lockDirectory.isEmpty() ? demoLockDirectory() : lockDirectory)),
+                                       backend.demoMode && lockDirectory.isEmpty() ? demoLockDirectory() : lockDirectory)),
       activity_(std::make_unique<DeviceActivity>()),
       summary_(std::make_unique<SessionSummaryTable>(*window.ui()->sessTable, window.dictionary())),
       cancel_(new CancelControl(window))
 {
-    if (demoLogger_)
+    if (backend.demoMode)
         dorvat_->link.setLockName(QByteArray(kDemoLockName));
     monitor_ = std::make_unique<ConnectionMonitor>(*dorvat_, store_, window_, *summary_, *activity_);
     download_ = std::make_unique<DownloadAction>(*dorvat_, store_, window_, *summary_, *activity_, *cancel_);
@@ -93,6 +113,10 @@ AppController::~AppController()
 {
     dorvat_->beforeExchange = nullptr;
     dorvat_->afterExchange = nullptr;
+    // The demo's loggers as the user left them, for the next run (and dorvat-cli) to find.
+    QString error;
+    if (!demo_.save(&error))
+        std::fprintf(stderr, "dorvat: %s\n", qPrintable(error));
 }
 
 void AppController::wireViews()

@@ -4,6 +4,7 @@
 // connection monitor and the handlers of the device and file menu items. It attaches itself to
 // the window's actions and Timer1 from outside; tests build their own around a virtual backend.
 #include "core/measure/SessionStore.h"
+#include "sim/DemoSet.h"
 
 #include <QObject>
 #include <QString>
@@ -29,7 +30,8 @@ class AppController : public QObject
 {
     Q_OBJECT
 public:
-    // hidapi, or with settings.demo the virtual logger of settings.demoModel plugged in.
+    // hidapi, or with settings.demo the virtual loggers of settings.demoModels plugged in (their
+    // state kept in settings.demoState, the fault of settings.demoFault switched on).
     // `lockDirectory`: see VUSB.
     AppController(TMainForm& window, const AppSettings& settings, const QString& lockDirectory = {});
     // `backend` is not owned and must outlive the controller. `lockDirectory`: see VUSB.
@@ -45,7 +47,9 @@ public:
     // The data table, the charts and the per-model set-up.
     DataViews& views() { return *views_; }
     OnlineMode& online() { return *online_; }
-    // The demo's virtual logger; null otherwise.
+    // The virtual loggers settings.demo asks for (main() makes sure they can be made).
+    static QStringList demoModelsOf(const AppSettings& settings);
+    // The demo's (first) virtual logger; null otherwise.
     const std::shared_ptr<VirtualLogger>& demoLogger() const { return demoLogger_; }
 
     // Menu handlers (connected to the window's actions; tests call them directly).
@@ -69,9 +73,10 @@ signals:
 private:
     struct Backend
     {
-        std::shared_ptr<VirtualLogger> demoLogger;
+        DemoSet demo;
         std::unique_ptr<HidBackend> own;
         HidBackend* external = nullptr;
+        bool demoMode = false;
     };
     static Backend backendFor(const AppSettings& settings);
     AppController(TMainForm& window, Backend backend, const QString& lockDirectory);
@@ -81,6 +86,7 @@ private:
     void operationChanged(bool running);
 
     TMainForm& window_;
+    DemoSet demo_;
     std::shared_ptr<VirtualLogger> demoLogger_;
     std::unique_ptr<HidBackend> ownBackend_;
     std::unique_ptr<Dorvat> dorvat_;

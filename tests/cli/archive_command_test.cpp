@@ -1,5 +1,5 @@
 // dorvat-cli and the archive: download archives (unless --no-archive), archive list/get/import/
-// path, two processes archiving at once, against SQLite and a real PostgreSQL server.
+// delete/path, two processes archiving at once, against SQLite and a real PostgreSQL server.
 #include "CliRunner.h"
 
 #include "core/files/DataFileReader.h"
@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,7 +60,7 @@ TEST_P(ArchiveCli, ADownloadIsArchivedAndComesBackByteForByte)
     const QString file = temp(QStringLiteral("download.dvt"));
     const CliResult first = cli.run({"download", "--demo=T", "-o", file});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
-    EXPECT_TRUE(first.err.contains("archived as entry")) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains("archived as entry")) << first.out.toStdString();
     const QJsonArray list = listJson();
     ASSERT_EQ(list.size(), 1);
     const QJsonObject entry = list.first().toObject();
@@ -169,6 +171,70 @@ TEST_P(ArchiveCli, UsageErrorsAndAMissingEntry)
     }
 }
 
+// Filters read strictly, with their time of day; "-" is standard output; get writes data files only;
+// delete asks as erase does.
+TEST_P(ArchiveCli, StrictFiltersStandardOutputAndDelete)
+{
+    for (const char* model : {"--demo=T", "--demo=RHT"})
+        ASSERT_EQ(cli.run({"download", model, "-o", temp(QStringLiteral("d.dvt"))}).exitCode, 0);
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto local = [](const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); };
+    struct Filter
+    {
+        const char* name;
+        QStringList arguments;
+        qsizetype entries;
+    };
+    const Filter filters[] = {
+        {"to an hour ago", {"--to", local(now.addSecs(-3600))}, 0},
+        {"from an hour ago", {"--from", local(now.addSecs(-3600))}, 2},
+        {"from in an hour", {"--from", local(now.addSecs(3600))}, 0},
+        {"to in an hour, UTC", {"--to", now.addSecs(3600).toUTC().toString(Qt::ISODate)}, 2},
+        {"to an hour ago, UTC", {"--to", now.addSecs(-3600).toUTC().toString(Qt::ISODate)}, 0},
+        {"today, the whole day", {"--from", now.date().toString(Qt::ISODate), "--to", now.date().toString(Qt::ISODate)}, 2},
+    };
+    for (const Filter& f : filters) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(listJson(f.arguments).size(), f.entries);
+    }
+    for (const char* junk : {"2026-12-15xyz", "2026-02-30", "2026-12-15T25:00", "15.12.2026", "2026-12-15T08:00+99:00", ""}) {
+        SCOPED_TRACE(junk);
+        const CliResult r = cli.run({"archive", "list", "--from", junk});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains("--from takes a date or date and time (ISO 8601)")) << r.err.toStdString();
+    }
+
+    const QString id = QString::number(listJson().first().toObject().value(QStringLiteral("id")).toInteger());
+    const QString file = temp(QStringLiteral("entry.dvt"));
+    ASSERT_EQ(cli.run({"archive", "get", id, "-o", file}).exitCode, 0);
+    const CliResult toStdout = cli.run({"archive", "get", id, "-o", "-"});
+    ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err.toStdString();
+    EXPECT_EQ(toStdout.out, readAll(file));
+    EXPECT_TRUE(toStdout.err.contains("standard output")) << toStdout.err.toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("-")));
+    const CliResult csv = cli.run({"archive", "get", id, "-o", temp(QStringLiteral("x.csv"))});
+    EXPECT_EQ(csv.exitCode, 2);
+    EXPECT_TRUE(csv.err.contains("cannot write .csv files")) << csv.err.toStdString();
+    EXPECT_FALSE(QFile::exists(temp(QStringLiteral("x.csv"))));
+
+    const CliResult unasked = cli.run({"archive", "delete", id});
+    EXPECT_EQ(unasked.exitCode, 2);
+    EXPECT_TRUE(unasked.err.contains("give --yes")) << unasked.err.toStdString();
+    EXPECT_EQ(listJson().size(), 2);
+    const CliResult deleted = cli.run({"archive", "delete", id, "--yes"});
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err.toStdString();
+    EXPECT_EQ(deleted.out, "deleted entry " + id.toUtf8() + "\n");
+    EXPECT_EQ(listJson().size(), 1);
+    const CliResult again = cli.run({"archive", "delete", id, "--yes"});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains("no archive entry " + id.toUtf8())) << again.err.toStdString();
+
+    const CliResult help = cli.run({"help", "archive"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("archive delete ID [--yes]")) << help.out.toStdString();
+    EXPECT_EQ(cli.run({"archive", "--help"}).out, help.out);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ArchiveCli, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const ::testing::TestParamInfo<Backend>& info) {
                              return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
@@ -190,4 +256,46 @@ TEST(ArchiveCliPlaces, PathDefaultsToTheDataFolderAndAFailedArchiveKeepsTheFile)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("saved to " + file.toUtf8() + " but not archived")) << r.err.toStdString();
     EXPECT_TRUE(parseDataFile(readAll(file)).has_value());
+}
+
+// Addresses the program does not speak are refused; no folder is made outside its own; the user is
+// the account's, whatever the environment says.
+TEST(ArchiveCliPlaces, AddressKindsFoldersAndTheUser)
+{
+    CliRunner cli;
+    cli.workingDirectory = cli.runtimeDir.path();
+    struct Address
+    {
+        QString address;
+        const char* message;
+    };
+    const Address refused[] = {
+        {QStringLiteral("mysql://host/db"), "mysql is no kind of archive this program knows"},
+        {QStringLiteral("sqlite:///tmp/a.sqlite"), "sqlite is no kind of archive"},
+        {cli.runtimeDir.filePath(QStringLiteral("missing/deeper/a.sqlite")), "does not exist"},
+        {QStringLiteral("/nonexistent/a.sqlite"), "the folder /nonexistent does not exist"},
+    };
+    for (const Address& a : refused) {
+        SCOPED_TRACE(a.address.toStdString());
+        cli.extraEnvironment.insert(QStringLiteral("DORVAT_ARCHIVE"), a.address);
+        const CliResult r = cli.run({"archive", "list"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(a.message)) << r.err.toStdString();
+    }
+    for (const char* made : {"mysql:", "sqlite:", "missing"})
+        EXPECT_FALSE(QFileInfo::exists(cli.runtimeDir.filePath(QLatin1String(made)))) << made;
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/nonexistent")));
+
+    // The program's own folder is made when missing; the user comes from the account database.
+    cli.extraEnvironment.remove(QStringLiteral("DORVAT_ARCHIVE"));
+    cli.extraEnvironment.insert(QStringLiteral("USER"), QString());
+    cli.extraEnvironment.insert(QStringLiteral("USERNAME"), QStringLiteral("someone-else"));
+    ASSERT_EQ(cli.run({"download", "--demo", "-o", cli.temp("d.dvt")}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(cli.runtimeDir.filePath(QStringLiteral("data/dorvat/archive.sqlite"))));
+    const CliResult list = cli.run({"archive", "list", "--json"});
+    const QJsonArray entries = QJsonDocument::fromJson(list.out).array();
+    ASSERT_EQ(entries.size(), 1) << list.err.toStdString();
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(entries.first().toObject().value(QStringLiteral("user")).toString(), QString::fromLocal8Bit(account->pw_name));
 }

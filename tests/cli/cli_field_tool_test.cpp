@@ -119,7 +119,7 @@ TEST(CliConfigure, ProfileOnEveryLoggerThenDownloadAndInfoInLaterRuns)
     writeText(profiles, "[cold store]\nnm=Cold store 4\ntw=tw_full\npr=0:05:00\nts=ts_butt\nind=0\n");
     const QStringList demo{"--demo=T,RHT", "--demo-state", pathIn(cli, "state")};
 
-    const CliResult configure = cli.run(QStringList{"configure", "--all", "--profile-file", profiles} + demo);
+    const CliResult configure = cli.run(QStringList{"configure", "--all", "--yes", "--profile-file", profiles} + demo);
     ASSERT_EQ(configure.exitCode, 0) << configure.err.toStdString();
     const QList<QByteArray> lines = configure.out.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 2) << configure.out.toStdString();
@@ -171,7 +171,7 @@ TEST(CliConfigure, StartTypesOptionsAndRefusals)
     // Start by time with the window's schedule; options over a profile.
     const QString profiles = pathIn(cli, "profiles.ini");
     writeText(profiles, "[a]\nnm=From profile\npr=0:01:00\nts=ts_butt\n[b]\nnm=Second\n");
-    const CliResult byTime = cli.run({"configure", "--demo=T-A", "--demo-state", state, "--profile-file", profiles,
+    const CliResult byTime = cli.run({"configure", "--yes", "--demo=T-A", "--demo-state", state, "--profile-file", profiles,
                                       "--profile", "b", "--period", "0:00:30", "--start-time", start, "--end-time", end,
                                       "--high", "30.5", "--high-time", "0:10:00", "--no-low"});
     ASSERT_EQ(byTime.exitCode, 0) << byTime.err.toStdString();
@@ -188,8 +188,8 @@ TEST(CliConfigure, StartTypesOptionsAndRefusals)
     EXPECT_TRUE(info[QStringLiteral("limits")].toObject()[QStringLiteral("low")].toObject().isEmpty());
 
     // Start by button; a start delay on the delay variant; a comma typed in a Russian locale.
-    ASSERT_EQ(cli.run({"configure", "--demo=T-D", "--start", "button", "--start-delay", "5", "--name", "Delay"}).exitCode, 0);
-    ASSERT_EQ(cli.run({"configure", "--demo=RHT-A", "--high", "30,5", "--high-rh", "80", "--high-time", "0:01:00"},
+    ASSERT_EQ(cli.run({"configure", "--yes", "--demo=T-D", "--start", "button", "--start-delay", "5", "--name", "Delay"}).exitCode, 0);
+    ASSERT_EQ(cli.run({"configure", "--yes", "--demo=RHT-A", "--high", "30,5", "--high-rh", "80", "--high-time", "0:01:00"},
                       "ru_RU.UTF-8").exitCode, 0);
 
     struct Refusal
@@ -200,18 +200,18 @@ TEST(CliConfigure, StartTypesOptionsAndRefusals)
         const char* message;
     };
     const Refusal refusals[] = {
-        {"zero period", {"--demo=T", "--period", "0:00:00"}, 1, "9217: Invalid time"},
-        {"period no time", {"--demo=T", "--period", "soon"}, 1, "«soon» — is not a valid time"},
-        {"start in the past", {"--demo=T", "--start-time", "2001-01-01T08:00", "--end-time", end}, 1, "Invalid time"},
-        {"start after end", {"--demo=T", "--start-time", end, "--end-time", start}, 1, "Invalid time"},
-        {"no end", {"--demo=T", "--start", "time", "--start-time", start}, 1, "Invalid time"},
-        {"high out of range", {"--demo=T-A", "--high", "85"}, 1, "-40°C...+80°C"},
-        {"high no number", {"--demo=T-A", "--high", "abc"}, 1, "Invalid temperature.Format examples"},
-        {"humidity", {"--demo=RHT-A", "--high", "20", "--high-rh", "101"}, 1, "0%...+100%"},
-        {"start delay", {"--demo=T-D", "--start-delay", "61"}, 1, "0 до 60"},
+        {"zero period", {"--demo=T", "--period", "0:00:00"}, 2, "9217: Invalid time"},
+        {"period no time", {"--demo=T", "--period", "soon"}, 2, "«soon» — is not a valid time"},
+        {"start in the past", {"--demo=T", "--start-time", "2001-01-01T08:00", "--end-time", end}, 2, "Invalid time"},
+        {"start after end", {"--demo=T", "--start-time", end, "--end-time", start}, 2, "Invalid time"},
+        {"no end", {"--demo=T", "--start", "time", "--start-time", start}, 2, "Invalid time"},
+        {"high out of range", {"--demo=T-A", "--high", "85"}, 2, "-40°C...+80°C"},
+        {"high no number", {"--demo=T-A", "--high", "abc"}, 2, "Invalid temperature.Format examples"},
+        {"humidity", {"--demo=RHT-A", "--high", "20", "--high-rh", "101"}, 2, "0%...+100%"},
+        {"start delay", {"--demo=T-D", "--start-delay", "61"}, 2, "0 до 60"},
         {"record type", {"--demo=T", "--record", "sometimes"}, 2, "--record takes cyclic or full"},
         {"missing profile", {"--demo=T", "--profile", "nothing", "--profile-file", profiles}, 1, "no profile nothing in"},
-        {"no profiles file", {"--demo=T", "--profile", "x"}, 1, "cannot read profiles.ini"},
+        {"no user profiles", {"--demo=T", "--profile", "x"}, 1, "config/dorvat/profiles.ini"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -272,7 +272,7 @@ TEST(CliWatch, LinesAtTheLoggersInstants)
 {
     const CliRunner cli;
     const QStringList demo{"--demo=RHT", "--demo-state", pathIn(cli, "state")};
-    ASSERT_EQ(cli.run(QStringList{"configure", "--period", "0:00:01", "--start", "button"} + demo).exitCode, 0);
+    ASSERT_EQ(cli.run(QStringList{"configure", "--yes", "--period", "0:00:01", "--start", "button"} + demo).exitCode, 0);
     ASSERT_EQ(cli.run(QStringList{"start"} + demo).exitCode, 0);
 
     const CliResult csv = cli.run(QStringList{"watch", "--count", "3"} + demo);

@@ -2,6 +2,8 @@
 #include "SimWire.h"
 #include "sim/DemoLogger.h"
 
+#include <set>
+
 namespace {
 
 class FixedClock : public Clock
@@ -69,4 +71,21 @@ TEST(SimDemo, ClockFollowsTheSourceAndRecords)
     source->now += 3;
     EXPECT_EQ(logger.clock(), 0x1004u); // 4100 = 1000 + 310 periods
     EXPECT_EQ(logger.recordCounter(), 4u);
+}
+
+// Variants of one model, and several loggers of one variant, are different loggers: a serial
+// number each, so --serial and the archive never take one for another. The plain models keep theirs.
+TEST(SimDemo, EveryVariantAndInstanceHasItsOwnSerialNumber)
+{
+    std::set<std::uint16_t> serials;
+    int made = 0;
+    for (const char* model : {"RHT", "RHT-A", "RHT-C", "RHT-D", "RHT-A-C", "T", "T-A", "T-D", "2Pt-A", "RHTP"}) {
+        for (int instance = 0; instance < 3; ++instance) {
+            serials.insert(makeDemoLogger(QLatin1String(model), instance)->setup().serial);
+            ++made;
+        }
+    }
+    EXPECT_EQ(serials.size(), std::size_t(made));
+    EXPECT_EQ(makeDemoLogger(QStringLiteral("T"))->setup().serial, 9217);
+    EXPECT_EQ(makeDemoLogger(QStringLiteral("RHT"))->setup().serial, 9218);
 }

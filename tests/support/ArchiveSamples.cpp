@@ -99,8 +99,11 @@ ArchiveRecord recordOf(const DataFileImage& image, const QDateTime& downloadedAt
 
 QString freshArchiveAddress(Backend backend, const QString& folder)
 {
-    if (backend == Backend::SQLite)
+    if (backend == Backend::SQLite) {
+        // The program makes no folder for an archive outside its own data folder.
+        QDir(folder).mkpath(QStringLiteral("data"));
         return QDir(folder).filePath(QStringLiteral("data/archive.sqlite"));
+    }
     PostgresServer* server = PostgresEnvironment::server();
     if (!server) {
         ADD_FAILURE() << "the private PostgreSQL server did not start: " << PostgresEnvironment::error().toStdString();

@@ -24,6 +24,17 @@ TEST(AppSettings, ArgumentsSelectTheDemoModeOrAreRefused)
         {{"--demo="}, false, false, {}},
         {{"--demo=XYZ"}, false, false, {}},
         {{"--demo", "--demo"}, false, false, {}},
+        {{"--demo=T,RHT-A"}, true, true, "T"},
+        {{"--demo", "--demo-fault=silent@3"}, true, true, {}},
+        {{"--demo-fault=unplug", "--demo=T"}, true, true, "T"},
+        {{"--demo", "--demo-state", "dir"}, true, true, {}},
+        {{"--demo", "--demo-state=dir"}, true, true, {}},
+        {{"--demo-state", "dir"}, false, false, {}},       // without --demo
+        {{"--demo", "--demo-state"}, false, false, {}},    // without its folder
+        {{"--demo", "--demo-fault=smoke"}, false, false, {}},
+        {{"--demo", "--demo-fault=absent@2"}, false, false, {}},
+        {{"--demo", "--demo-fault=interrupt"}, false, false, {}}, // the command line's Ctrl-C
+        {{"--demo", "--demo-fault=late", "--demo-fault=late"}, false, false, {}},
         {{"file.dvt", "other.dvt"}, false, false, {}}, // one data file at most
     };
     for (const Case& c : cases) {
@@ -55,4 +66,20 @@ TEST(AppSettings, HelpAndVersionNeedNoWindow)
     EXPECT_FALSE(AppSettings::fromArguments({QStringLiteral("--demo=")}, &error));
     EXPECT_TRUE(error.contains(QLatin1String("needs a model"))) << error.toStdString();
     EXPECT_TRUE(AppSettings::usage().contains(QLatin1String("2MV")));
+}
+
+// The window takes the demo options as dorvat-cli does: several loggers, a state folder, a fault.
+TEST(AppSettings, DemoOptionsOfTheCommandLine)
+{
+    const auto settings = AppSettings::fromArguments(
+        {QStringLiteral("--demo=T,RHT-A"), QStringLiteral("--demo-state"), QStringLiteral("/tmp/s"),
+         QStringLiteral("--demo-fault=garbled@7"), QStringLiteral("x.dvt")});
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->demoModels, (QStringList{QStringLiteral("T"), QStringLiteral("RHT-A")}));
+    EXPECT_EQ(settings->demoState, QStringLiteral("/tmp/s"));
+    EXPECT_EQ(settings->demoFault, QStringLiteral("garbled@7"));
+    EXPECT_EQ(settings->dataFile, QStringLiteral("x.dvt"));
+    QString error;
+    EXPECT_FALSE(AppSettings::fromArguments({QStringLiteral("--demo"), QStringLiteral("--demo-fault=x")}, &error));
+    EXPECT_EQ(error, QStringLiteral("unknown demo fault x"));
 }
