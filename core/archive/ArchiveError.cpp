@@ -13,6 +13,7 @@ QString refusalText(const ArchiveProblem& problem, const Dictionary& dict)
     case ArchiveRefusal::BadPort: return dict.archive_bad_port;
     case ArchiveRefusal::BadOption: return dict.archive_bad_option;
     case ArchiveRefusal::NoDataFolder: return dict.archive_no_data_folder;
+    case ArchiveRefusal::UnknownKind: return dict.archive_unknown_kind;
     }
     return problem.reason;
 }

@@ -27,6 +27,7 @@ enum class ArchiveRefusal {
     BadPort,      // a port that is not a port number
     BadOption,    // an option that cannot be passed on to the database
     NoDataFolder, // no per-user data folder for the default file
+    UnknownKind,  // an address of a database this program does not speak (mysql://, say)
 };
 
 struct ArchiveProblem

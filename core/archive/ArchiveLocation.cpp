@@ -110,7 +110,7 @@ std::optional<ArchiveLocation> ArchiveLocation::parse(const QString& text, Archi
         return location;
     }
     if (const QString kind = otherAddressKind(trimmed); !kind.isEmpty()) {
-        refuse(problem, trimmed, QStringLiteral("%1 is no kind of archive this program knows (a file, or "
+        refuse(problem, ArchiveRefusal::UnknownKind, trimmed, QStringLiteral("%1 is no kind of archive this program knows (a file, or "
                                                 "postgresql://)").arg(kind));
         return std::nullopt;
     }

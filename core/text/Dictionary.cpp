@@ -304,6 +304,7 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(archive_bad_port, "порт указан неверно"),
     ENTRY(archive_bad_option, "параметр подключения нельзя передать базе данных"),
     ENTRY(archive_no_data_folder, "не известна папка данных пользователя"),
+    ENTRY(archive_unknown_kind, "архив бывает файлом или базой postgresql://, другие виды адресов не поддерживаются"),
     // What the program keeps for its user, questions before unsaved data is lost, named profiles.
     ENTRY(recent_files, "Последние файлы"),
     ENTRY(unsaved_data_question, "Загруженные данные не сохранены в файл и будут потеряны. Продолжить?"),

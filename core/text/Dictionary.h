@@ -320,6 +320,7 @@ public:
     QString archive_bad_port;
     QString archive_bad_option;
     QString archive_no_data_folder;
+    QString archive_unknown_kind;
     // Added: what the program keeps for its user, questions before unsaved data is lost, named profiles.
     QString recent_files;
     QString unsaved_data_question;
