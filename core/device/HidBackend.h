@@ -13,6 +13,8 @@
 enum class IoStatus { Ok, Timeout, IoError, Unexpected };
 
 constexpr std::size_t kReportSize = 65;
+// The product string buffer of the platform call: 512 bytes, 256 UTF-16 units.
+constexpr std::size_t kProductStringUnits = 256;
 
 // One opened HID device interface.
 class HidDevice

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr std::size_t kAnswerSize = kReportSize - 1;
-constexpr std::size_t kProductStringUnits = 256;
 
 class HidapiDevice : public HidDevice
 {

@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The product string buffer of the platform call: 512 bytes, 256 UTF-16 units.
-constexpr std::size_t kProductStringUnits = 256;
-
-} // namespace
-
 VUSB::VUSB(HidBackend& backend, QString lockDirectory)
     : backend_(backend)
     , lock_(std::move(lockDirectory))
