@@ -6,7 +6,6 @@
 
 #include <qcustomplot.h>
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QTimeZone>
 #include <algorithm>
@@ -110,24 +109,22 @@ void keepMarksInside(QCustomPlot& plot)
         QCPPainter painter(&scratch);
         plot.toPainter(&painter, plot.width(), plot.height());
     }
-    const QRect inside = plot.axisRect()->rect();
+    // The axis ends themselves belong to the plot: the last point lies on the right edge.
+    const QRectF plotArea = QRectF(plot.axisRect()->rect());
+    const QRectF onPlot = plotArea.adjusted(-1, -1, 1, 1);
     for (int i = 0; i < plot.itemCount(); ++i) {
         auto* mark = qobject_cast<QCPItemText*>(plot.item(i));
-        if (!mark)
-            continue;
-        const QPointF at = mark->position->pixelPosition();
-        if (!inside.contains(at.toPoint()))
+        if (!mark || !onPlot.contains(mark->position->pixelPosition()))
             continue; // outside the time window: clipped away whole
-        const QFontMetricsF fm(mark->font());
-        const QMargins pad = mark->padding();
-        const double width = fm.horizontalAdvance(mark->text()) + pad.left() + pad.right();
-        const double height = fm.height() + pad.top() + pad.bottom();
+        const QRectF drawn(mark->topLeft->pixelPosition(), mark->bottomRight->pixelPosition());
         Qt::Alignment horizontal = mark->positionAlignment() & Qt::AlignHorizontal_Mask;
-        if (horizontal == Qt::AlignHCenter && at.x() + width / 2 > inside.right())
+        if (drawn.right() > plotArea.right())
             horizontal = Qt::AlignRight;
-        else if (horizontal == Qt::AlignHCenter && at.x() - width / 2 < inside.left())
+        else if (drawn.left() < plotArea.left())
             horizontal = Qt::AlignLeft;
-        const Qt::Alignment vertical = at.y() - height < inside.top() ? Qt::AlignTop : Qt::AlignBottom;
+        Qt::Alignment vertical = mark->positionAlignment() & Qt::AlignVertical_Mask;
+        if (drawn.top() < plotArea.top())
+            vertical = Qt::AlignTop;
         mark->setPositionAlignment(horizontal | vertical);
     }
 }
