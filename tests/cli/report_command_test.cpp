@@ -159,8 +159,11 @@ TEST(ReportCommand, FileWithHugeOrInfiniteCoefficientsGivesAValidPdf)
             EXPECT_TRUE(text.contains(QStringLiteral("E+31"))) << text.toStdString();
         }
         const QString shots = qEnvironmentVariable("DORVAT_SHOTS_DIR");
-        if (!shots.isEmpty())
-            QFile::copy(pdf, QDir(shots).filePath(std::isfinite(slope) ? QStringLiteral("huge.pdf") : QStringLiteral("inf.pdf")));
+        if (!shots.isEmpty()) {
+            const QString kept = QDir(shots).filePath(std::isfinite(slope) ? QStringLiteral("huge.pdf") : QStringLiteral("inf.pdf"));
+            QFile::remove(kept);
+            QFile::copy(pdf, kept);
+        }
     }
 }
 
