@@ -55,8 +55,7 @@ DataReportInputs dataReportInputs(const Dorvat& d, const SessionStore& store)
 
 ReportSettings reportSettingsOver(ReportSettings s, const DataReportInputs& in)
 {
-    const bool windowLocked = in.alarmLogger && in.alarmLimitSet;
-    if (!s.timeWindowOn() || windowLocked) {
+    if (!s.timeWindowOn() || in.alarmLimitSet) {
         if (in.first)
             s.timeFrom = windowTimeText(*in.first);
         if (in.last)
