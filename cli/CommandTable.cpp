@@ -70,7 +70,8 @@ constexpr CommandSpec kCommands[] = {
      "the printable report as PDF",
      "Texts, limits and time window come from the user's report.ini (~/.config/dorvat), or from\n"
      "--report-ini PATH; --upper1 V --lower1 V ... --lower3 V enable limits, --from/--to\n"
-     "DATETIME (ISO 8601) the window. - reads the data file from standard input."},
+     "DATETIME (ISO 8601) the window. A logger with alarm limits is judged by its own limits\n"
+     "(--upperN/--lowerN are refused for it). - reads the data file from standard input."},
     {"archive", runArchive, false, false, -1, "archive list|get|import|delete|path [OPTIONS]",
      "the download archive (dorvat-cli archive --help for its options)", ""},
     {"help", runHelp, false, false, -1, "help [COMMAND]", "this text, or one command's usage and options", ""},

@@ -13,6 +13,7 @@
 #include "gui/reports/ReportInputs.h"
 #include "gui/reports/ReportOutput.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,9 +25,31 @@ std::span<const std::uint8_t> ptImage(const Dorvat& d)
     return std::span<const std::uint8_t>(d.adjustment).subspan(adj::areaOffset(kPT), adj::length(kPT));
 }
 
-// The settings as the window's grid holds them after opening the file (report.ini, then what the
-// data says), with the command line's limits and time window over them. Nothing (after printing
-// why) when report.ini cannot be read or an option's value is not a number or a date and time.
+// A ticked limit or time window end that the report cannot read: after the options have
+// replaced theirs, one that report.ini gave. Named by its key, so the user knows which line to
+// mend. Nothing when everything the report uses converts.
+std::optional<QString> unreadableIniValue(const reports::ReportSettings& s)
+{
+    using reports::ReportSettingsStore;
+    for (int slot = 0; slot < reports::kLimitSlots; ++slot) {
+        const QString& text = s.limits[static_cast<std::size_t>(slot)];
+        if (s.limitOn(slot) && !reports::parseLimitNumber(text))
+            return QStringLiteral("%1 is not a number: %2").arg(ReportSettingsStore::limitKeyName(slot), text);
+    }
+    if (!s.timeWindowOn())
+        return std::nullopt;
+    for (const auto& [text, end] : {std::pair{s.timeFrom, false}, std::pair{s.timeTo, true}}) {
+        if (!reports::parseWindowTime(text))
+            return QStringLiteral("%1 is not a date and time: %2").arg(ReportSettingsStore::timeKeyName(end), text);
+    }
+    return std::nullopt;
+}
+
+// The settings the window's report would be built with from report.ini and this data file (see
+// reportSettingsOver), with the command line's limits and time window over them. Nothing (after
+// printing why) when report.ini cannot be read, a value it holds and the report uses does not
+// convert, an option's value is not a number or a date and time, or limits are given for a logger
+// that judges by its own.
 std::optional<reports::ReportSettings> settingsFor(const CliOptions& options, const DataFileInput& input,
                                                    QString* pressureSymbol, int* code)
 {
@@ -38,8 +61,14 @@ std::optional<reports::ReportSettings> settingsFor(const CliOptions& options, co
         return std::nullopt;
     }
     *pressureSymbol = ini->pressureSymbol;
-    reports::ReportSettings s = ini->settings;
-    reports::applyDataInputs(s, reports::dataReportInputs(input.dorvat(), input.store()));
+    const reports::DataReportInputs data = reports::dataReportInputs(input.dorvat(), input.store());
+    if (data.alarmLogger && !options.reportLimits.isEmpty()) {
+        *code = fail(ExitUsage, QStringLiteral("%1: a logger with alarm limits is judged by its own limits and times; "
+                                               "leave out --upperN/--lowerN")
+                                    .arg(cliLimitOption(options.reportLimits.front().first)));
+        return std::nullopt;
+    }
+    reports::ReportSettings s = reports::reportSettingsOver(ini->settings, data);
     for (const auto& [slot, value] : options.reportLimits) {
         if (!reports::parseLimitNumber(value)) {
             *code = fail(ExitUsage, QStringLiteral("limit %1 is not a number: %2").arg(cliLimitOption(slot), value));
@@ -48,7 +77,8 @@ std::optional<reports::ReportSettings> settingsFor(const CliOptions& options, co
         s.limits[static_cast<std::size_t>(slot)] = value;
         s.checks[static_cast<std::size_t>(slot)] = true;
     }
-    // A window given at one end only reaches to the other end of the data.
+    // Each option replaces its end of the window; the other end stays report.ini's when its window
+    // is ticked, else it is the data's.
     for (const auto& [text, target] : {std::pair{options.reportFrom, &s.timeFrom}, std::pair{options.reportTo, &s.timeTo}}) {
         if (text.isEmpty())
             continue;
@@ -58,6 +88,10 @@ std::optional<reports::ReportSettings> settingsFor(const CliOptions& options, co
         }
         *target = text;
         s.checks[reports::kLimitSlots] = true;
+    }
+    if (const std::optional<QString> unreadable = unreadableIniValue(s)) {
+        *code = fail(ExitUsage, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), *unreadable));
+        return std::nullopt;
     }
     return s;
 }

@@ -49,6 +49,20 @@ ReportSettings ReportSettings::defaults()
     return s;
 }
 
+QString ReportSettingsStore::limitKeyName(int slot)
+{
+    return QStringLiteral("[%1] %2").arg(kLimits, QString::fromUtf16(kLimitKeys[slot]));
+}
+
+QString ReportSettingsStore::timeKeyName(bool end)
+{
+    const auto member = end ? &ReportSettings::timeTo : &ReportSettings::timeFrom;
+    for (const TextKey& k : kTextKeys)
+        if (k.text == member)
+            return QStringLiteral("[%1] %2").arg(*k.section, QString::fromUtf16(k.key));
+    return {};
+}
+
 QString ReportSettingsStore::defaultPath()
 {
     return userfiles::settingsFile(QLatin1String(kFileName));

@@ -18,6 +18,11 @@ public:
     // report.ini in the user's configuration folder (see userfiles::settingsFile).
     static QString defaultPath();
 
+    // "[section] key" of a limit slot's value and of the time window's start or end, as a message
+    // names the line of the file to mend.
+    static QString limitKeyName(int slot);
+    static QString timeKeyName(bool end);
+
     struct Loaded
     {
         bool exists = false;        // false: no file, `settings` left empty

@@ -64,8 +64,14 @@ std::vector<ChannelStatistics> channelStatistics(const ReportSeries& series, con
             if (!limits.inWindow(series.times[i]))
                 continue;
             const double v = series.values[c][i];
-            if (std::isnan(v))
+            if (std::isnan(v)) {
+                ++s.noReading;
                 continue;
+            }
+            if (upper && v > *upper)
+                ++above;
+            if (lower && v < *lower)
+                ++below;
             if (!std::isfinite(v)) {
                 ++s.notFinite;
                 continue;
@@ -74,20 +80,16 @@ std::vector<ChannelStatistics> channelStatistics(const ReportSeries& series, con
             sum += v;
             minimum = std::min(minimum, v);
             maximum = std::max(maximum, v);
-            if (upper && v > *upper)
-                ++above;
-            if (lower && v < *lower)
-                ++below;
             if (isTemperature)
                 mkt.add(v);
         }
+        s.secondsAbove = above * period;
+        s.secondsBelow = below * period;
         if (s.count == 0)
             continue;
         s.minimum = minimum;
         s.maximum = maximum;
         s.mean = sum / static_cast<double>(s.count);
-        s.secondsAbove = above * period;
-        s.secondsBelow = below * period;
         if (isTemperature)
             s.meanKinetic = mkt.value();
     }

@@ -18,11 +18,14 @@ struct ChannelStatistics
 {
     std::size_t count = 0;     // values that are readings (NaN and infinite values left out)
     std::size_t notFinite = 0; // infinite values (an overflowing conversion): in no figure
+    std::size_t noReading = 0; // NaN (a record too short, a conversion without a result): in no figure
     double minimum = 0.0;
     double maximum = 0.0;
     double mean = 0.0;
     std::optional<double> meanKinetic; // temperature channels with readings
-    std::int64_t secondsAbove = 0;     // samples above the enabled upper limit × period
+    // Samples above the enabled upper limit × period; an infinite value lies beyond its limit too,
+    // as the listing shows it.
+    std::int64_t secondsAbove = 0;
     std::int64_t secondsBelow = 0;
 };
 

@@ -265,6 +265,7 @@ constexpr auto kEntries = std::to_array<Entry>({
     // Added: report values beyond the number range.
     ENTRY(rep_not_finite, "вне диапазона"),
     ENTRY(stat_not_finite, "вне диапазона чисел (не учтены)"),
+    ENTRY(stat_no_reading, "без показаний (не учтены)"),
     // Added: the download archive (its errors, the archive tab and its options).
     ENTRY(archive_bad_location, "Адрес архива %1 не подходит: %2"),
     ENTRY(archive_no_driver, "Не установлен драйвер базы данных архива (пакет %1). Загрузка не помещена в архив."),

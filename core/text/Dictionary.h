@@ -280,6 +280,7 @@ public:
     // Added: report values beyond the number range (an overflowing conversion).
     QString rep_not_finite;
     QString stat_not_finite;
+    QString stat_no_reading;
 
     // Added: the download archive (its errors, the archive tab and its options).
     QString archive_bad_location;

@@ -6,6 +6,7 @@
 
 #include <qcustomplot.h>
 
+#include <QImage>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
@@ -79,8 +80,8 @@ QSharedPointer<QCPGraphDataContainer> channelData(const ReportSeries& s, std::si
     return data;
 }
 
-// A series title over a point, in the series' colour. `side` keeps a mark at the left or right end
-// of the time axis wholly inside the plot instead of centred on the edge and cut in half.
+// A series title over a point, in the series' colour. `side` keeps a mark at the left end of the
+// time axis wholly inside the plot; keepMarksInside() moves any other one that would be cut.
 void addMark(QCustomPlot& plot, QCPAxis* y, double key, double value, const QString& text, const QColor& colour,
              Qt::Alignment side = Qt::AlignHCenter)
 {
@@ -95,6 +96,37 @@ void addMark(QCustomPlot& plot, QCPAxis* y, double key, double value, const QStr
     mark->setText(text);
     mark->setColor(colour);
     mark->setPadding(QMargins(2, 0, 2, 1));
+}
+
+// A mark centred over a point near the plot's right or left edge, or above a point near its top,
+// would be clipped there ("R" of "RH"): it is turned to lie on the inner side of its point.
+void keepMarksInside(QCustomPlot& plot)
+{
+    // The axes' pixel positions hold once the plot has been laid out at its own size, the size the
+    // pages draw it at; a hidden widget is laid out only by drawing it.
+    QImage scratch(plot.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QCPPainter painter(&scratch);
+        plot.toPainter(&painter, plot.width(), plot.height());
+    }
+    // The axis ends themselves belong to the plot: the last point lies on the right edge.
+    const QRectF plotArea = QRectF(plot.axisRect()->rect());
+    const QRectF onPlot = plotArea.adjusted(-1, -1, 1, 1);
+    for (int i = 0; i < plot.itemCount(); ++i) {
+        auto* mark = qobject_cast<QCPItemText*>(plot.item(i));
+        if (!mark || !onPlot.contains(mark->position->pixelPosition()))
+            continue; // outside the time window: clipped away whole
+        const QRectF drawn(mark->topLeft->pixelPosition(), mark->bottomRight->pixelPosition());
+        Qt::Alignment horizontal = mark->positionAlignment() & Qt::AlignHorizontal_Mask;
+        if (drawn.right() > plotArea.right())
+            horizontal = Qt::AlignRight;
+        else if (drawn.left() < plotArea.left())
+            horizontal = Qt::AlignLeft;
+        Qt::Alignment vertical = mark->positionAlignment() & Qt::AlignVertical_Mask;
+        if (drawn.top() < plotArea.top())
+            vertical = Qt::AlignTop;
+        mark->setPositionAlignment(horizontal | vertical);
+    }
 }
 
 class ChartBuilder
@@ -150,6 +182,7 @@ public:
         fitAxis(plot_->yAxis, left_);
         if (plot_->yAxis2->visible())
             fitAxis(plot_->yAxis2, right_);
+        keepMarksInside(*plot_);
         return std::make_unique<ReportChart>(std::move(plot_));
     }
 

@@ -29,6 +29,8 @@ public:
     // Draws the chart in vectors scaled into `box` (painter units). Fonts are sized in the plot's
     // units, so the chart looks the same at any device resolution.
     void draw(QCPPainter& painter, const QRectF& box) const;
+    // The chart as built, laid out at its own size.
+    const QCustomPlot& plot() const { return *plot_; }
 
 private:
     std::unique_ptr<QCustomPlot> plot_;

@@ -22,7 +22,7 @@ namespace {
 // Stored extremes and limits are written with a decimal point whatever the locale.
 QString pointNumber(double value)
 {
-    return QString::number(value, 'f', 2);
+    return fixedNumber(value, 2, QLocale::c());
 }
 
 QString timeText(std::int64_t clockSeconds)
@@ -155,11 +155,16 @@ private:
         if (out_.typeCode == 6) {
             const PtOutput pt = ptOutputOf(ptImage(dev_));
             const auto& c = in_.ptCaptions;
-            const QLocale locale;
+            // Shortest exact form, as the output-parameters window shows them, without groups.
+            const auto output = [](double v) {
+                QLocale locale;
+                locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+                return locale.toString(v);
+            };
             out_.upperTitle << QString() << c[0] + QStringLiteral(": ") + pt.quantity
                             << c[1] + QStringLiteral(": ") + pt.unit
-                            << c[2] + QStringLiteral(": ") + locale.toString(pt.outputLow)
-                            << c[3] + QStringLiteral(": ") + locale.toString(pt.outputHigh)
+                            << c[2] + QStringLiteral(": ") + output(pt.outputLow)
+                            << c[3] + QStringLiteral(": ") + output(pt.outputHigh)
                             << c[4] + QStringLiteral(": ") + in_.pressureSymbol;
         }
     }
@@ -212,16 +217,24 @@ private:
         };
         const auto low = limitOf(2 * channel + 1);
         const auto high = limitOf(2 * channel);
-        AlarmResult r;
-        if (static_cast<std::size_t>(channel) < s.channels)
-            r = analyseAlarm(s.values[static_cast<std::size_t>(channel)],
-                             {lowFlag && low.has_value(), low.value_or(0.0), f.lowTime},
-                             {highFlag && high.has_value(), high.value_or(0.0), f.highTime});
+        // The same records as the listing and the statistics: those inside the time window.
+        std::vector<std::size_t> inWindow;
+        std::vector<float> values;
+        if (static_cast<std::size_t>(channel) < s.channels) {
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                if (!out_.limits.inWindow(s.times[i]))
+                    continue;
+                inWindow.push_back(i);
+                values.push_back(s.values[static_cast<std::size_t>(channel)][i]);
+            }
+        }
+        const AlarmResult r = analyseAlarm(values, {lowFlag && low.has_value(), low.value_or(0.0), f.lowTime},
+                                           {highFlag && high.has_value(), high.value_or(0.0), f.highTime});
         const auto result = [&](const QString& key, bool flag, const Violation& v) {
             lines << key + tag + (flag ? d_.YES : d_.NO);
             // A flag the data does not show a long enough run for has no start to give.
             if (flag && v.found)
-                lines << d_.StartAt + timeText(s.times[v.start]) + d_.During
+                lines << d_.StartAt + timeText(s.times[inWindow[v.start]]) + d_.During
                              + durationText(static_cast<std::int64_t>(v.periods) * dev_.period);
         };
         result(d_.ViolaOfHigh, highFlag, r.high);
@@ -268,8 +281,12 @@ void statisticsBlock(const ReportInput& in, ReportContent& out, const QList<meas
     for (qsizetype c = 0; c < labels.size() && c < 3; ++c)
         temperature[static_cast<std::size_t>(c)] = labels[c].unit == QStringLiteral("°C");
     const auto stats = channelStatistics(out.series, out.limits, in.dorvat.period, temperature);
-    const QLocale locale;
-    const auto number = [&](double v) { return std::isfinite(v) ? locale.toString(v, 'f', 2) : d.rep_not_finite; };
+    const auto number = [&](double v) { return std::isfinite(v) ? fixedNumber(v, 2) : d.rep_not_finite; };
+    // A model shown unconverted records whole numbers: its extremes are written as such, and a
+    // limit as typed when it is one.
+    const auto reading = [&](double v) {
+        return out.rawValues && std::isfinite(v) && v == std::round(v) ? rawNumber(v) : number(v);
+    };
     out.statistics << d.rep_statistics;
     for (std::size_t c = 0; c < stats.size(); ++c) {
         const ChannelStatistics& s = stats[c];
@@ -277,8 +294,8 @@ void statisticsBlock(const ReportInput& in, ReportContent& out, const QList<meas
         QString line = out.channelNames[c] + (unit.isEmpty() ? QString() : QStringLiteral(", ") + unit)
                      + QStringLiteral(": ") + d.stat_samples + QStringLiteral(" ") + QString::number(s.count);
         if (s.count > 0) {
-            line += QStringLiteral("; ") + d.stat_minimum + QStringLiteral(" ") + number(s.minimum)
-                  + QStringLiteral("; ") + d.stat_maximum + QStringLiteral(" ") + number(s.maximum)
+            line += QStringLiteral("; ") + d.stat_minimum + QStringLiteral(" ") + reading(s.minimum)
+                  + QStringLiteral("; ") + d.stat_maximum + QStringLiteral(" ") + reading(s.maximum)
                   + QStringLiteral("; ") + d.stat_mean + QStringLiteral(" ") + number(s.mean);
             if (s.meanKinetic)
                 line += QStringLiteral("; ") + d.stat_mkt + QStringLiteral(" ") + number(*s.meanKinetic);
@@ -286,42 +303,20 @@ void statisticsBlock(const ReportInput& in, ReportContent& out, const QList<meas
         // Values beyond the number range are named, never summed into a figure.
         if (s.notFinite > 0)
             line += QStringLiteral("; ") + QString::number(s.notFinite) + QLatin1Char(' ') + d.stat_not_finite;
+        if (s.noReading > 0)
+            line += QStringLiteral("; ") + QString::number(s.noReading) + QLatin1Char(' ') + d.stat_no_reading;
         out.statistics << line;
         const int channel = static_cast<int>(c);
         if (out.limits.upper(channel))
-            out.statistics << QStringLiteral("    ") + d.stat_above + QStringLiteral(" ") + number(*out.limits.upper(channel))
+            out.statistics << QStringLiteral("    ") + d.stat_above + QStringLiteral(" ") + reading(*out.limits.upper(channel))
                                   + QStringLiteral(": ") + durationText(s.secondsAbove);
         if (out.limits.lower(channel))
-            out.statistics << QStringLiteral("    ") + d.stat_below + QStringLiteral(" ") + number(*out.limits.lower(channel))
+            out.statistics << QStringLiteral("    ") + d.stat_below + QStringLiteral(" ") + reading(*out.limits.lower(channel))
                                   + QStringLiteral(": ") + durationText(s.secondsBelow);
     }
 }
 
 } // namespace
-
-QString reportNumber(float value, int significant)
-{
-    if (!std::isfinite(value))
-        return {};
-    // One rounding, of the value as stored: to two decimals, fewer where the integer part already
-    // uses up the significant digits. Integer digits are never replaced by zeros (a raw value of
-    // 60053 stays 60053), and no group separator is put in.
-    const double v = value;
-    int decimals = 2;
-    for (;;) {
-        const double rounded = std::fabs(QString::number(v, 'f', decimals).toDouble());
-        const int integerDigits = rounded < 1.0 ? 1 : static_cast<int>(std::floor(std::log10(rounded))) + 1;
-        if (decimals == 0 || integerDigits + decimals <= significant)
-            break;
-        --decimals;
-    }
-    QString text = QString::number(v, 'f', decimals);
-    if (text.toDouble() == 0.0 && text.startsWith(QLatin1Char('-')))
-        text.remove(0, 1);
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    text.replace(QLatin1Char('-'), QLocale().negativeSign());
-    return text;
-}
 
 QString ReportContent::dateTimeText(std::size_t row) const
 {
@@ -335,6 +330,8 @@ QString ReportContent::valueText(std::size_t row, int column) const
     const float v = series.values[static_cast<std::size_t>(column)][rows[row]];
     if (std::isinf(v))
         return notFiniteText;
+    if (rawValues)
+        return rawNumber(v);
     return reportNumber(v, column == 2 ? 5 : 4);
 }
 
@@ -363,6 +360,7 @@ BuildResult buildReportContent(const ReportInput& in)
 
     const PtOutput pt = ptOutputOf(ptImage(d));
     const auto labels = measure::channelLabels(d.typeCode, in.dict, in.pressureSymbol, pt.unit);
+    c.rawValues = labels.isEmpty();
     for (std::size_t ch = 0; ch < 3; ++ch)
         c.channelNames[ch] = ch < static_cast<std::size_t>(labels.size()) ? labels[static_cast<qsizetype>(ch)].parameter
                                                                           : QString::number(ch + 1);

@@ -2,6 +2,7 @@
 // Everything a report shows, worked out once when it is built: the title texts line by line, the
 // statistics, the column headers and the listed records. Pages are painted from this.
 #include "core/reports/ReportLimits.h"
+#include "core/reports/ReportNumbers.h"
 #include "core/reports/ReportSeries.h"
 #include "core/reports/ReportSettings.h"
 
@@ -56,6 +57,7 @@ struct ReportContent
     QString parameterHeader;
     std::array<QString, 3> columnHeaders;
     int valueColumns = 2;
+    bool rawValues = false;    // a model shown unconverted: its values are the logger's whole numbers
     QString notFiniteText; // a listed value beyond the number range
     QString hourSuffix = QStringLiteral("ч"); // after the hour in the charts' time labels
 
@@ -80,10 +82,5 @@ struct BuildResult
 };
 
 BuildResult buildReportContent(const ReportInput& input);
-
-// A listed value rounded once: two decimals, fewer when more than `significant` digits would show,
-// in the default locale's decimal point without group separators. Empty for a value that is not
-// a finite number.
-QString reportNumber(float value, int significant);
 
 } // namespace reports

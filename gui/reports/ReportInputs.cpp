@@ -48,25 +48,29 @@ DataReportInputs dataReportInputs(const Dorvat& d, const SessionStore& store)
     }
     const AlarmKind alarm = loggerlimits::alarmKindOf(d);
     in.alarmLogger = alarm != AlarmKind::None;
+    in.alarmLimitSet = in.alarmLogger && loggerlimits::view(d).anySet();
     in.limitRows = loggerLimitRows(loggerlimits::view(d), alarm);
     return in;
 }
 
-void applyDataInputs(ReportSettings& settings, const DataReportInputs& in)
+ReportSettings reportSettingsOver(ReportSettings s, const DataReportInputs& in)
 {
-    if (in.first)
-        settings.timeFrom = windowTimeText(*in.first);
-    if (in.last)
-        settings.timeTo = windowTimeText(*in.last);
+    if (!s.timeWindowOn() || in.alarmLimitSet) {
+        if (in.first)
+            s.timeFrom = windowTimeText(*in.first);
+        if (in.last)
+            s.timeTo = windowTimeText(*in.last);
+    }
     for (std::size_t slot = 0; slot < in.limitRows.size(); ++slot) {
         if (!in.limitRows[slot])
             continue;
-        settings.limits[slot] = in.limitRows[slot]->text;
-        settings.checks[slot] = in.limitRows[slot]->on;
+        s.limits[slot] = in.limitRows[slot]->text;
+        s.checks[slot] = in.limitRows[slot]->on;
     }
-    // An alarm logger is judged over the whole recording: the window is ticked and spans the data.
+    // The window's grid ticks an alarm logger's time window as the data arrives.
     if (in.alarmLogger)
-        settings.checks[kLimitSlots] = true;
+        s.checks[kLimitSlots] = true;
+    return s;
 }
 
 std::optional<IniReportSettings> readReportIni(const QString& path, QString* error)

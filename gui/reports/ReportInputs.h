@@ -2,6 +2,7 @@
 // What the held data says for a report, worked out the same way for the window (after a download
 // or an opened file) and for the command line: the time range of the samples, and for loggers
 // with alarm limits the limit rows 6..9 with their check boxes and the ticked time window.
+// Both build the report's settings with reportSettingsOver(), so both judge the same data alike.
 #include "core/config/AlarmKind.h"
 #include "core/reports/ReportSettings.h"
 
@@ -37,14 +38,18 @@ struct DataReportInputs
     std::optional<std::int64_t> first; // first and last sample time, nothing without data
     std::optional<std::int64_t> last;
     bool alarmLogger = false;
+    bool alarmLimitSet = false; // the logger holds a limit: its whole recording is judged
     std::array<std::optional<LoggerLimitRow>, kLimitSlots> limitRows;
 };
 
 DataReportInputs dataReportInputs(const Dorvat& dorvat, const SessionStore& store);
 
-// The inputs over `settings`: the time window ends (always), the limit rows, and for alarm loggers
-// the window's check box, as the window's grid gets them.
-void applyDataInputs(ReportSettings& settings, const DataReportInputs& inputs);
+// The settings a report is built with, from `base` (the window's grid, or report.ini on the
+// command line) and the data: what the window's grid locks comes from the logger (an alarm
+// logger's limit rows; once it holds a limit, its time window, ticked and spanning the data;
+// every alarm logger's time window box is ticked); everything else is `base`'s. A time window
+// that is not ticked gets the data's ends, as the grid shows them once the data arrived.
+ReportSettings reportSettingsOver(ReportSettings base, const DataReportInputs& inputs);
 
 // report.ini's settings and pressure symbol, as the window's grid starts with them: a missing file
 // gives the empty grid and "P", a missing key its default. Nothing when the file is there but

@@ -81,7 +81,8 @@ ReportPreview* ReportPage::createReport()
         window_.messages().error(dict.adj_must_reread);
         return nullptr;
     }
-    ReportInput input{dorvat_, store_, dict, grid_->settings(), grid_->limitLabels(), window_.pressureSymbol()};
+    ReportInput input{dorvat_, store_, dict, reportSettingsOver(grid_->settings(), dataReportInputs(dorvat_, store_)),
+                      grid_->limitLabels(), window_.pressureSymbol()};
     if (TpUserForm* form = window_.pUserForm()) {
         const char* names[] = {"lbMeas", "lbUnits", "lbFrom", "lbTo", "lbSymbol"};
         for (std::size_t i = 0; i < std::size(names); ++i)

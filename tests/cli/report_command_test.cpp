@@ -1,11 +1,15 @@
 #include "CliRunner.h"
+#include "core/reports/ReportNumbers.h"
 #include "tests/gui/reports/ReportRig.h"
 #include "tests/support/PdfPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/SavedDataFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,28 +123,134 @@ TEST(ReportCommand, EnglishFromTheTranslationFile)
     EXPECT_EQ(wrong.exitCode, 2);
 }
 
-TEST(ReportCommand, FileWithInfiniteCoefficientsGivesAValidPdf)
+// Coefficients that overflow the conversion (infinite values) or nearly so (huge ones) still give
+// a valid PDF whose numbers fit their columns. With DORVAT_SHOTS_DIR set the PDFs are kept there.
+TEST(ReportCommand, FileWithHugeOrInfiniteCoefficientsGivesAValidPdf)
+{
+    static const QRegularExpression number(QStringLiteral("\\d[\\d,.eE+-]*"));
+    for (const float slope : {std::numeric_limits<float>::infinity(), 1e30f}) {
+        SCOPED_TRACE(slope);
+        ReportRig rig;
+        ASSERT_TRUE(rig.loadFixture("2Pt"));
+        setUserSlopes(rig.dorvat, slope);
+        QTemporaryDir dir;
+        const QString dvt = dir.filePath(QStringLiteral("huge.dvt"));
+        {
+            QFile f(dvt);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const QByteArray bytes = savedFileBytes(rig.dorvat, rig.store);
+            ASSERT_FALSE(bytes.isEmpty());
+            f.write(bytes);
+        }
+        CliRunner cli;
+        const QString pdf = dir.filePath(QStringLiteral("huge.pdf"));
+        const CliResult r = cli.run({QStringLiteral("report"), dvt, QStringLiteral("-o"), pdf, QStringLiteral("--upper1"),
+                                     QStringLiteral("30")},
+                                    "ru_RU.UTF-8");
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QString messages;
+        EXPECT_FALSE(pdfPageImage(pdf, 1, 30, &messages).isNull());
+        EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
+        const QString text = pdfText(pdf);
+        EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << text.toStdString();
+        for (auto it = number.globalMatch(text); it.hasNext();)
+            EXPECT_LE(it.next().capturedLength(), reports::kNumberChars) << text.toStdString();
+        if (std::isfinite(slope)) {
+            EXPECT_TRUE(text.contains(QStringLiteral("E+31"))) << text.toStdString();
+        }
+        const QString shots = qEnvironmentVariable("DORVAT_SHOTS_DIR");
+        if (!shots.isEmpty()) {
+            const QString kept = QDir(shots).filePath(std::isfinite(slope) ? QStringLiteral("huge.pdf") : QStringLiteral("inf.pdf"));
+            QFile::remove(kept);
+            QFile::copy(pdf, kept);
+        }
+    }
+}
+
+// The time window report.ini keeps applies when its box is ticked; --from and --to each replace
+// their end of it; a bound the report uses that is not a time refuses the report and names its key.
+TEST(ReportCommand, TimeWindowFromIniAndOptions)
+{
+    CliRunner cli;
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("report.ini"));
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    struct Case
+    {
+        const char* time; // the [время] section's lines
+        bool ticked;
+        QStringList options;
+        int exitCode;
+        const char* message; // on stdout for a report, on stderr for a refusal
+    };
+    const QStringList from{QStringLiteral("--from"), QStringLiteral("2024-03-06T13:00:00")};
+    const QStringList to{QStringLiteral("--to"), QStringLiteral("2024-03-05T14:29:00")};
+    const Case cases[] = {
+        {"мин=05.03.2024 14:25:00\nмакс=06.03.2024 13:05:00\n", false, {}, 0, "35 records outside"},
+        {"мин=05.03.2024 14:25:00\nмакс=06.03.2024 13:05:00\n", true, {}, 0, "21 records outside"},
+        {"мин=05.03.2024 14:25:00\nмакс=06.03.2024 13:05:00\n", true, from, 0, "6 records outside"},
+        {"мин=это не дата\nмакс=06.03.2024 13:05:00\n", true, from, 0, "6 records outside"},
+        {"мин=это не дата\nмакс=06.03.2024 13:05:00\n", false, to, 0, "10 records outside"},
+        {"мин=это не дата\nмакс=06.03.2024 13:05:00\n", true, {}, 2, "[время] мин is not a date and time: это не дата"},
+        {"мин=05.03.2024\nмакс=31.02.2024\n", true, to, 0, "10 records outside"},
+        {"мин=05.03.2024\nмакс=31.02.2024\n", true, {}, 2, "[время] макс is not a date and time: 31.02.2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.time) + (c.ticked ? "ticked " : "") + c.options.join(u' ').toStdString());
+        {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QStringLiteral("[время]\n%1[галки]\n6=%2\n")
+                        .arg(QString::fromUtf8(c.time), c.ticked ? QStringLiteral("1") : QStringLiteral("0"))
+                        .toUtf8());
+        }
+        QFile::remove(pdf);
+        const CliResult r = cli.run(QStringList{QStringLiteral("report"), kFixture, QStringLiteral("-o"), pdf,
+                                                QStringLiteral("--report-ini"), ini, QStringLiteral("--upper1"),
+                                                QStringLiteral("-100")}
+                                    + c.options);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE((c.exitCode == 0 ? r.out : r.err).contains(c.message)) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(QFile::exists(pdf), c.exitCode == 0);
+    }
+}
+
+// A logger with alarm limits is judged by its own limits, as the window locks them: limits given
+// on the command line are refused, and its alarm analysis follows the time window as the listing
+// and the statistics do.
+TEST(ReportCommand, AlarmLoggerKeepsItsOwnLimits)
 {
     ReportRig rig;
-    ASSERT_TRUE(rig.loadFixture("2Pt"));
-    makeSlopesInfinite(rig.dorvat);
+    ASSERT_TRUE(rig.loadFixture("RHT-A"));
+    field::set(rig.dorvat.configRHT, cfg::c::tempHighLimit, measure::encodeLimit(measure::LimitKind::RhtTemperature, 23.9f));
+    field::set(rig.dorvat.configRHT, cfg::c::highLimitTime, std::uint16_t{5});
+    field::set(rig.dorvat.configRHT, cfg::c::alarmFlags, std::uint8_t{0x08});
     QTemporaryDir dir;
-    const QString dvt = dir.filePath(QStringLiteral("inf.dvt"));
+    const QString dvt = dir.filePath(QStringLiteral("alarm.dvt"));
     {
         QFile f(dvt);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const QByteArray bytes = savedFileBytes(rig.dorvat, rig.store);
-        ASSERT_FALSE(bytes.isEmpty());
-        f.write(bytes);
+        f.write(savedFileBytes(rig.dorvat, rig.store));
     }
     CliRunner cli;
-    const QString pdf = dir.filePath(QStringLiteral("inf.pdf"));
-    const CliResult r = cli.run({QStringLiteral("report"), dvt, QStringLiteral("-o"), pdf, QStringLiteral("--upper1"),
-                                 QStringLiteral("30")});
+    cli.workingDirectory = dir.path();
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    const QString fileName = QStringLiteral("report");
+    for (const QStringList& limits : {QStringList{QStringLiteral("--upper1"), QStringLiteral("20")},
+                                      QStringList{QStringLiteral("--lower2"), QStringLiteral("40")}}) {
+        const CliResult r = cli.run(QStringList{fileName, dvt, QStringLiteral("-o"), pdf} + limits);
+        EXPECT_EQ(r.exitCode, 2) << limits.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(limits.front().toUtf8() + ": a logger with alarm limits is judged by its own"))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    const CliResult r = cli.run({fileName, dvt, QStringLiteral("-o"), pdf, QStringLiteral("--from"),
+                                 QStringLiteral("2024-03-05T14:25:00")},
+                                "ru_RU.UTF-8");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    QString messages;
-    EXPECT_FALSE(pdfPageImage(pdf, 1, 30, &messages).isNull());
-    EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
     const QString text = pdfText(pdf);
-    EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Верхняя граница,°C: 23"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Начало 05.03.2024 14:25:00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Количество измерений: 35")))
+        << "the recording's own figures stay those of the whole recording";
 }

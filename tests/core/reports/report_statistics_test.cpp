@@ -53,3 +53,31 @@ TEST(ReportStatistics, PerChannelFiguresInsideTheWindow)
     EXPECT_EQ(stats[1].secondsAbove, 0);
     EXPECT_FALSE(stats[1].meanKinetic.has_value()) << "not a temperature channel";
 }
+
+// What the listing shows beyond a limit is time beyond it: an infinite value lies beyond every
+// limit on its side. A value without a reading is in no figure, and is counted as such.
+TEST(ReportStatistics, InfiniteValuesCountBeyondTheirLimitAndNaNIsCounted)
+{
+    ReportSeries s;
+    s.channels = 2;
+    s.times = {0, 60, 120, 180};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    s.values[0] = {inf, inf, -inf, 20};
+    s.values[1] = {nan, nan, nan, nan};
+    ReportLimits l;
+    l.limits[Upper1] = 25.0;
+    l.limits[Lower1] = 10.0;
+    l.limits[Upper2] = 50.0;
+    const bool temperature[] = {true, false};
+    const auto stats = channelStatistics(s, l, 60, temperature);
+    ASSERT_EQ(stats.size(), 2u);
+    EXPECT_EQ(stats[0].count, 1u);
+    EXPECT_EQ(stats[0].notFinite, 3u);
+    EXPECT_EQ(stats[0].secondsAbove, 2 * 60);
+    EXPECT_EQ(stats[0].secondsBelow, 60);
+    EXPECT_DOUBLE_EQ(stats[0].maximum, 20.0) << "an infinite value is in no figure";
+    EXPECT_EQ(stats[1].count, 0u);
+    EXPECT_EQ(stats[1].noReading, 4u);
+    EXPECT_EQ(stats[1].secondsAbove, 0);
+}

@@ -69,21 +69,26 @@ struct ReportRig
     }
 };
 
-// The loaded model's adjustment with a slope that overflows every conversion: its values come out
-// infinite (or NaN where the reading is exactly at the offset).
+// The loaded model's adjustment with user slopes of `slope`: a huge one gives huge values, an
+// infinite one values that come out infinite (or NaN where the reading is exactly at the offset).
 #include "core/measure/AdjustmentCoefficients.h"
 #include <limits>
 #include <span>
 
-inline void makeSlopesInfinite(Dorvat& dorvat)
+inline void setUserSlopes(Dorvat& dorvat, float slope)
 {
     const std::uint8_t type = dorvat.typeCode;
     const std::span<std::uint8_t> image =
         std::span<std::uint8_t>(dorvat.adjustment).subspan(adj::areaOffset(type), adj::length(type));
     measure::AdjustmentCoefficients c = measure::decodeAdjustment(type, image);
     for (auto& channel : c.rtd.channel)
-        channel.userSlope = std::numeric_limits<float>::infinity();
-    c.thermocouple.userSlope = std::numeric_limits<float>::infinity();
+        channel.userSlope = slope;
+    c.thermocouple.userSlope = slope;
     measure::encodeAdjustment(type, c, image);
     dorvat.sealAdjustmentBlock();
+}
+
+inline void makeSlopesInfinite(Dorvat& dorvat)
+{
+    setUserSlopes(dorvat, std::numeric_limits<float>::infinity());
 }

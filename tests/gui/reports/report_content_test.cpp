@@ -6,6 +6,7 @@
 #include "gui/reports/ReportDocument.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -155,4 +156,87 @@ TEST_F(ReportContentTest, ModelsListTheirChannels)
     EXPECT_FALSE(r.content.valueText(0, 2).isEmpty());
     EXPECT_TRUE(r.content.upperTitle.contains(QStringLiteral("Давление,мм.рт.ст., низ: 100000")));
     EXPECT_EQ(ReportDocument(r.content).chartPictures(), 3u);
+}
+
+// The alarm analysis judges the records the listing and the statistics judge: those inside the
+// time window. The run above the limit starts before the window and is counted from its start.
+TEST_F(ReportContentTest, AlarmAnalysisFollowsTheTimeWindow)
+{
+    rig.makeT({20, 20, 35, 35, 35, 35, 35, 35, 35, 20, 20});
+    rig.makeAlarmT(30.0f, 5, 0x08);
+    ReportSettings s = withLimit(Upper1, QStringLiteral("30"));
+    s.checks[kLimitSlots] = true;
+    s.timeFrom = QStringLiteral("01.12.2014 00:30:00");
+    s.timeTo = QStringLiteral("01.12.2014 02:00:00");
+    const BuildResult r = build(s);
+    ASSERT_EQ(r.outcome, BuildOutcome::Built);
+    const QStringList& up = r.content.upperTitle;
+    EXPECT_TRUE(up.contains(QStringLiteral("Начало 01.12.2014 00:30:00 в течение 0:50:00"))) << up.join(u'\n').toStdString();
+    EXPECT_EQ(r.content.rows.size(), 6u);
+    // Shorter than permitted inside the window: no start to give, though the logger flagged it.
+    s.timeFrom = QStringLiteral("01.12.2014 00:50:00");
+    const QStringList shortRun = build(s).content.upperTitle;
+    EXPECT_TRUE(shortRun.contains(QStringLiteral("Нарушение верхней границы: ДА")));
+    EXPECT_FALSE(shortRun.join(u'\n').contains(QStringLiteral("Начало "))) << shortRun.join(u'\n').toStdString();
+}
+
+// Every number on the page fits its place: a model shown unconverted lists and sums up the whole
+// numbers the logger recorded, a value too wide for its column is written in scientific notation
+// that fits, its statistics likewise, and no number carries a group separator. A channel without a
+// single reading says so.
+TEST_F(ReportContentTest, EveryNumberFitsItsPlace)
+{
+    struct Case
+    {
+        const char* fixture;
+        float userSlope; // 0: as the file has it
+        int channels;    // for the models shown unconverted: more than the records hold
+        const char* firstListed;
+        const char* statistics;
+    };
+    const Case cases[] = {
+        {"MA", 0.0f, 3, "15270", "1: измерений 35; мин. 15"},
+        {"2Pt", 1e30f, 0, "E+31", "E+31"},
+    };
+    static const QRegularExpression number(QStringLiteral("-?\\d[\\d,.eE+-]*"));
+    static const QRegularExpression grouped(QStringLiteral("\\d[\\s\\x{00A0}\\x{202F}]\\d{3}\\b"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        ReportRig model;
+        ASSERT_TRUE(model.loadFixture(c.fixture));
+        if (c.userSlope != 0.0f)
+            setUserSlopes(model.dorvat, c.userSlope);
+        if (c.channels > 0)
+            model.dorvat.channelCount = static_cast<std::uint8_t>(c.channels);
+        ReportInput in{model.dorvat, model.store, dict, withLimit(Upper1, QStringLiteral("-100")),
+                       limitRowLabels(model.dorvat.typeCode, dict, {})};
+        const BuildResult r = buildReportContent(in);
+        ASSERT_EQ(r.outcome, BuildOutcome::Built);
+        const ReportContent& content = r.content;
+        ASSERT_FALSE(content.rows.empty());
+        EXPECT_TRUE(content.valueText(0, 0).contains(QString::fromUtf8(c.firstListed))) << content.valueText(0, 0).toStdString();
+        for (std::size_t row = 0; row < content.rows.size(); ++row) {
+            for (int column = 0; column < content.valueColumns; ++column) {
+                const QString text = content.valueText(row, column);
+                EXPECT_LE(text.size(), kNumberChars) << text.toStdString();
+                if (content.rawValues && !text.isEmpty()) {
+                    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+$")).match(text).hasMatch()) << text.toStdString();
+                }
+            }
+        }
+        const QString statistics = content.statistics.join(u'\n');
+        EXPECT_TRUE(statistics.contains(QString::fromUtf8(c.statistics))) << statistics.toStdString();
+        EXPECT_FALSE(grouped.match(statistics).hasMatch()) << statistics.toStdString();
+        for (auto it = number.globalMatch(statistics); it.hasNext();)
+            EXPECT_LE(it.next().capturedLength(), kNumberChars) << statistics.toStdString();
+        if (c.channels == 3) {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^1: измерений 35; мин\\. \\d+; макс\\. \\d+; "),
+                                           QRegularExpression::MultilineOption)
+                            .match(statistics)
+                            .hasMatch())
+                << "raw extremes are whole numbers: " << statistics.toStdString();
+            EXPECT_TRUE(statistics.contains(QStringLiteral("3: измерений 0; 35 без показаний (не учтены)")))
+                << statistics.toStdString();
+        }
+    }
 }
