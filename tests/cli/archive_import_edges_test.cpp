@@ -83,9 +83,9 @@ TEST(ArchiveImportEdges, AFullDiskIsNamedAndANewArchiveLeavesNothingBehind)
         EXPECT_EQ(list.out.trimmed().split('\n').size(), 2) << "the first entry stays: " << list.out.toStdString();
     }
     {
-        // A first archive, in a folder of its own, on a disk with no room for it.
+        // A first archive on a disk with no room for it (an address's folder must exist already).
         const SmallDisk disk("64k");
-        cli.extraEnvironment.insert(QStringLiteral("DORVAT_ARCHIVE"), disk.path("new/archive.sqlite"));
+        cli.extraEnvironment.insert(QStringLiteral("DORVAT_ARCHIVE"), disk.path("archive.sqlite"));
         const CliResult created = cli.run({"archive", "import", rht});
         EXPECT_EQ(created.exitCode, 1);
         EXPECT_TRUE(created.err.contains("no space left on the disk")) << created.err.toStdString();

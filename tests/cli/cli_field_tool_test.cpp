@@ -370,10 +370,11 @@ TEST(CliHelp, PerCommandPagesAndTheManPage)
 // answer is made good, a link lost for good leaves a damaged block that info reports.
 TEST(CliConfigure, ALostAnswerIsSentAgainAndALostLinkLeavesADamagedBlockInfoReports)
 {
-    // Requests of `configure --demo=T`: identification 1..9, logger off 10, session table emptied
-    // 11..15 and read back 16..20, configuration chunks 21 and 22, read back 23 and 24.
+    // Requests of `configure --demo=T`: the check before the question and the identification before
+    // the write 1..23, logger off 24, session table emptied 25..29 and read back 30..34,
+    // configuration chunks 35 and 36, read back 37 and 38.
     const CliRunner cli;
-    for (const char* fault : {"silent@21", "silent@22", "garbled@22", "late@22", "short@23", "silent@16"}) {
+    for (const char* fault : {"silent@35", "silent@36", "garbled@36", "late@36", "short@37", "silent@30"}) {
         SCOPED_TRACE(fault);
         const QString state = pathIn(cli, fault);
         const CliResult r = cli.run({"configure", "--demo=T", "--demo-state", state, QStringLiteral("--demo-fault=") + fault,
@@ -385,7 +386,7 @@ TEST(CliConfigure, ALostAnswerIsSentAgainAndALostLinkLeavesADamagedBlockInfoRepo
     }
 
     const QString state = pathIn(cli, "unplugged");
-    const CliResult r = cli.run({"configure", "--demo=T", "--demo-state", state, "--demo-fault=unplug@22",
+    const CliResult r = cli.run({"configure", "--demo=T", "--demo-state", state, "--demo-fault=unplug@36",
                                  "--period", "0:00:20", "--name", "Swept", "--yes"});
     EXPECT_EQ(r.exitCode, 6);
     EXPECT_TRUE(r.err.contains("the logger's configuration is incomplete")) << r.err.toStdString();

@@ -350,7 +350,7 @@ TEST(ArchiveOnAFullDisk, TheWindowIsToldTheCauseAndANewArchiveLeavesNothing)
     if (::geteuid() != 0 || std::system(mount.constData()) != 0)
         GTEST_SKIP() << "a tmpfs cannot be mounted here";
     ArchiveProblem problem;
-    const QString path = QDir(disk.path()).filePath(QStringLiteral("archive/archive.sqlite"));
+    const QString path = QDir(disk.path()).filePath(QStringLiteral("archive.sqlite"));
     const std::optional<ArchiveLocation> location = ArchiveLocation::parse(path, &problem);
     ASSERT_TRUE(location);
     const bool opened = ArchiveStore::open(*location, &problem) != nullptr;
