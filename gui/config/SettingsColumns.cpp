@@ -31,7 +31,7 @@ int shownHeight(const QWidget* widget)
 
 SettingsColumns::SettingsColumns(QWidget& window, QObject* parent)
     : QObject(parent),
-      scroll_(require<QScrollArea>(window, "settingsScroll")),
+      viewport_(require<QScrollArea>(window, "settingsScroll")->viewport()),
       content_(require<QBoxLayout>(window, "settingsContentLayout")),
       column_(require<QBoxLayout>(window, "settingsColumn")),
       infoTitle_(require<QLabel>(window, "infoTitle")),
@@ -42,7 +42,7 @@ SettingsColumns::SettingsColumns(QWidget& window, QObject* parent)
 {
     for (int i = 0; i < column_->count() && !gap_; ++i)
         gap_ = column_->itemAt(i)->spacerItem();
-    scroll_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     // Hiding or showing a row resizes its section.
     connect(pTable_->verticalHeader(), &QHeaderView::sectionResized, this, &SettingsColumns::arrange);
     connect(pTable_->verticalHeader(), &QHeaderView::sectionCountChanged, this, &SettingsColumns::arrange);
@@ -50,7 +50,7 @@ SettingsColumns::SettingsColumns(QWidget& window, QObject* parent)
 
 bool SettingsColumns::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
+    if (watched == viewport_ && event->type() == QEvent::Resize)
         arrange();
     return QObject::eventFilter(watched, event);
 }
@@ -72,7 +72,7 @@ int SettingsColumns::roomBelowInfo() const
     const int fixed = outer.top() + outer.bottom() + inner.top() + inner.bottom() + shownHeight(infoTitle_)
                       + infoTable_->maximumHeight() + shownHeight(paramTitle_) + shownHeight(note_)
                       + kGap + 5 * column_->spacing();
-    return scroll_->viewport()->height() - fixed;
+    return viewport_->height() - fixed;
 }
 
 void SettingsColumns::arrange()

@@ -7,7 +7,6 @@
 
 class QBoxLayout;
 class QLabel;
-class QScrollArea;
 class QSpacerItem;
 class QTableWidget;
 class QVBoxLayout;
@@ -34,7 +33,9 @@ private:
     int roomBelowInfo() const;
     void moveInfo(bool beside);
 
-    QScrollArea* scroll_;
+    // The settings scroll area's viewport, kept rather than asked for: its events may come while
+    // the area itself is being destroyed, when it can no longer be asked.
+    QWidget* viewport_;
     QBoxLayout* content_;
     QBoxLayout* column_;
     QLabel* infoTitle_;
