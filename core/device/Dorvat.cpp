@@ -434,21 +434,10 @@ IoStatus Dorvat::readConfig()
 
 IoStatus Dorvat::rereadConfig()
 {
-    const cfg::ImageA heldConfig = config;
-    const cfg::ImageB heldT = configT;
-    const cfg::ImageC heldRHT = configRHT;
-    const cfg::ImageD heldDelay = configDelay;
-    const std::uint32_t heldPeriod = period;
-    const bool heldSealBroken = configSealBroken;
+    const HeldIdentity before(*this);
     const IoStatus status = readConfig();
-    if (status != IoStatus::Ok) {
-        config = heldConfig;
-        configT = heldT;
-        configRHT = heldRHT;
-        configDelay = heldDelay;
-        period = heldPeriod;
-        configSealBroken = heldSealBroken;
-    }
+    if (status != IoStatus::Ok)
+        before.restore(*this);
     return status;
 }
 

@@ -1,6 +1,6 @@
 // configure does what it says or refuses: settings the logger cannot hold, names it cannot keep,
 // profiles that set only their own keys, and no erasing in a script without --yes.
-#include "CliRunner.h"
+#include "CliJson.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,20 +14,6 @@
 
 namespace {
 
-void writeProfileText(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-QJsonObject loggerJson(const CliRunner& cli, const QStringList& demo)
-{
-    const CliResult r = cli.run(QStringList{"info", "--json"} + demo);
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    return QJsonDocument::fromJson(r.out).object();
-}
 
 struct Unheld
 {
@@ -43,7 +29,7 @@ TEST(CliConfigureChecks, RefusesWhatTheLoggerCannotHold)
 {
     const CliRunner cli;
     const QString profiles = cli.temp("limits.ini");
-    writeProfileText(profiles, "[alarm]\nlhi=1\nthi=30\ntmhi=0:01:00\n[humid]\nllo=1\ntlo=2\nrhlo=20\ntmlo=0:01:00\n");
+    writeText(profiles, "[alarm]\nlhi=1\nthi=30\ntmhi=0:01:00\n[humid]\nllo=1\ntlo=2\nrhlo=20\ntmlo=0:01:00\n");
     const Unheld refusals[] = {
         {"limit on T", {"--demo=T", "--high", "12.5"}, "9217: --high 12.5: a Dorvat-M-T logger holds no alarm limits"},
         {"humidity on PT", {"--demo=PT", "--high-rh", "80"}, "--high-rh 80: a Dorvat-M-PT logger holds no alarm limits"},
@@ -66,13 +52,13 @@ TEST(CliConfigureChecks, RefusesWhatTheLoggerCannotHold)
         SCOPED_TRACE(r.name);
         const QString state = cli.temp("state");
         const QStringList demo{r.arguments.front(), "--demo-state", state};
-        const QString before = loggerJson(cli, demo)[QStringLiteral("name")].toString();
+        const QString before = infoJson(cli, demo)[QStringLiteral("name")].toString();
         const CliResult result = cli.run(QStringList{"configure", "--yes", "--demo-state", state} + r.arguments);
         EXPECT_EQ(result.exitCode, 2) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(r.message)) << result.err.toStdString();
         EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
         EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
-        const QJsonObject after = loggerJson(cli, demo);
+        const QJsonObject after = infoJson(cli, demo);
         EXPECT_EQ(after[QStringLiteral("name")].toString(), before);
         EXPECT_FALSE(after[QStringLiteral("sessions")].toArray().isEmpty()) << "erased";
     }
@@ -84,7 +70,7 @@ TEST(CliConfigureChecks, RefusesWhatTheLoggerCannotHold)
         const QStringList demo{"--demo=T", "--demo-state", state};
         const CliResult r = cli.run(QStringList{"configure", "--yes", "--name", QString::fromUtf8(name)} + demo);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_EQ(loggerJson(cli, demo)[QStringLiteral("name")].toString(), QString::fromUtf8(name));
+        EXPECT_EQ(infoJson(cli, demo)[QStringLiteral("name")].toString(), QString::fromUtf8(name));
     }
 }
 
@@ -113,10 +99,10 @@ TEST(CliConfigureChecks, ProfilesSetOnlyTheirKeys)
     ASSERT_EQ(cli.run(QStringList{"configure", "--yes", "--period", "0:02:00", "--record", "full", "--high", "30",
                                   "--high-rh", "80", "--high-time", "0:10:00"} + demo).exitCode, 0);
     const QString file = cli.temp("p.ini");
-    writeProfileText(file, "[p]\nnm=OnlyName\n[typo]\nnm=X\nperoid=0:00:05\n[case]\nNM=Upper\n");
+    writeText(file, "[p]\nnm=OnlyName\n[typo]\nnm=X\nperoid=0:00:05\n[case]\nNM=Upper\n");
 
     ASSERT_EQ(cli.run(QStringList{"configure", "--yes", "--profile-file", file, "--profile", "p"} + demo).exitCode, 0);
-    QJsonObject info = loggerJson(cli, demo);
+    QJsonObject info = infoJson(cli, demo);
     EXPECT_EQ(info[QStringLiteral("name")].toString(), QStringLiteral("OnlyName"));
     EXPECT_EQ(info[QStringLiteral("periodSeconds")].toInt(), 120);
     EXPECT_EQ(info[QStringLiteral("recordType")].toString(), QStringLiteral("full"));
@@ -125,16 +111,16 @@ TEST(CliConfigureChecks, ProfilesSetOnlyTheirKeys)
     const CliResult typo = cli.run(QStringList{"configure", "--yes", "--profile-file", file, "--profile", "typo"} + demo);
     EXPECT_EQ(typo.exitCode, 2);
     EXPECT_TRUE(typo.err.contains("profile typo in " + file.toUtf8() + ": unknown key peroid")) << typo.err.toStdString();
-    EXPECT_EQ(loggerJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("OnlyName"));
+    EXPECT_EQ(infoJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("OnlyName"));
     // Keys are read as the window reads them, without regard to case.
     ASSERT_EQ(cli.run(QStringList{"configure", "--yes", "--profile-file", file, "--profile", "case"} + demo).exitCode, 0);
-    EXPECT_EQ(loggerJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("Upper"));
+    EXPECT_EQ(infoJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("Upper"));
 
     // --profile alone: the window's own profiles, kept per user.
-    writeProfileText(cli.runtimeDir.filePath(QStringLiteral("config/dorvat/profiles.ini")), "[last_profile]\nnm=From window\npr=0:00:30\n");
+    writeText(cli.runtimeDir.filePath(QStringLiteral("config/dorvat/profiles.ini")), "[last_profile]\nnm=From window\npr=0:00:30\n");
     const CliResult own = cli.run(QStringList{"configure", "--yes", "--profile", "last_profile"} + demo);
     ASSERT_EQ(own.exitCode, 0) << own.err.toStdString();
-    info = loggerJson(cli, demo);
+    info = infoJson(cli, demo);
     EXPECT_EQ(info[QStringLiteral("name")].toString(), QStringLiteral("From window"));
     EXPECT_EQ(info[QStringLiteral("periodSeconds")].toInt(), 30);
 
@@ -155,7 +141,7 @@ TEST(CliConfigureChecks, ErasingInAScriptNeedsYes)
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.err.contains("run it on a terminal, or give --yes")) << refused.err.toStdString();
     EXPECT_EQ(refused.err.count('\n'), 1);
-    QJsonObject info = loggerJson(cli, demo);
+    QJsonObject info = infoJson(cli, demo);
     EXPECT_NE(info[QStringLiteral("name")].toString(), QStringLiteral("Script"));
     EXPECT_FALSE(info[QStringLiteral("sessions")].toArray().isEmpty());
 
@@ -163,7 +149,7 @@ TEST(CliConfigureChecks, ErasingInAScriptNeedsYes)
     ASSERT_EQ(cli.run(QStringList{"erase", "--yes"} + demo).exitCode, 0);
     const CliResult empty = cli.run(QStringList{"configure", "--name", "Script"} + demo);
     EXPECT_EQ(empty.exitCode, 0) << empty.err.toStdString();
-    EXPECT_EQ(loggerJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("Script"));
+    EXPECT_EQ(infoJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("Script"));
 }
 
 // On a terminal the question comes first, and anything but yes keeps the logger as it is.
@@ -195,9 +181,9 @@ TEST(CliConfigureChecks, OnATerminalItAsksAndNoIsTheDefault)
         EXPECT_EQ(code, 1) << shown.toStdString();
         EXPECT_TRUE(shown.contains("[y/N]")) << shown.toStdString();
         EXPECT_TRUE(shown.contains("nothing written")) << shown.toStdString();
-        EXPECT_NE(loggerJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("Asked"));
+        EXPECT_NE(infoJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("Asked"));
     }
     const auto [code, shown] = onTerminal("y\n");
     EXPECT_EQ(code, 0) << shown.toStdString();
-    EXPECT_EQ(loggerJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("Asked"));
+    EXPECT_EQ(infoJson(cli, demo)[QStringLiteral("name")].toString(), QStringLiteral("Asked"));
 }

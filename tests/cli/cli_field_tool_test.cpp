@@ -1,6 +1,6 @@
 // The command line as a field tool: choosing one of several loggers, the demo's kept state,
 // configure, erase, clock and state commands, watch, JSON and standard streams, help.
-#include "CliRunner.h"
+#include "CliJson.h"
 #include "GoldenFiles.h"
 
 #include "sim/DemoLogger.h"
@@ -25,23 +25,6 @@ const QString kSerialRht = QStringLiteral("9218");
 QString pathIn(const CliRunner& cli, const char* name)
 {
     return cli.runtimeDir.filePath(QLatin1String(name));
-}
-
-void writeText(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-QJsonObject infoJson(const CliRunner& cli, const QStringList& arguments)
-{
-    const CliResult r = cli.run(QStringList{"info", "--json"} + arguments);
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
-    return doc.object();
 }
 
 // A time two days ahead at 08:00, as the options take it.
