@@ -8,7 +8,7 @@
 #include "core/measure/SessionDownload.h"
 #include "gui/app/AppSettings.h"
 #include "gui/app/TMainForm.h"
-#include "gui/monitor/AppController.h"
+#include "gui/wiring/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualLogger.h"

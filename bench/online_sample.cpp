@@ -7,7 +7,7 @@
 #include "core/device/Dorvat.h"
 #include "gui/app/AppSettings.h"
 #include "gui/app/TMainForm.h"
-#include "gui/monitor/AppController.h"
+#include "gui/wiring/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
 #include "gui/monitor/OnlineMode.h"
 #include "gui/views/ChartPanel.h"

@@ -14,7 +14,7 @@
 #include "core/measure/SessionDownload.h"
 #include "gui/app/AppSettings.h"
 #include "gui/app/TMainForm.h"
-#include "gui/monitor/AppController.h"
+#include "gui/wiring/AppController.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>

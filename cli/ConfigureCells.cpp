@@ -10,9 +10,9 @@
 #include "core/text/Dictionary.h"
 #include "core/text/IniFile.h"
 #include "core/text/UserFiles.h"
-#include "gui/config/CellFormat.h"
-#include "gui/config/LoggerLimits.h"
-#include "gui/config/SettingsTexts.h"
+#include "core/config/CellFormat.h"
+#include "core/config/LoggerLimits.h"
+#include "core/config/SettingsTexts.h"
 
 #include <QLocale>
 #include <tuple>

@@ -14,7 +14,7 @@
 #include "core/measure/Conversions.h"
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/Dictionary.h"
-#include "gui/reports/ReportInputs.h"
+#include "report/ReportInputs.h"
 
 #include <QFile>
 

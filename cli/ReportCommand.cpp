@@ -8,10 +8,10 @@
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/Dictionary.h"
 #include "gui/app/Translator.h"
-#include "gui/reports/ReportContent.h"
-#include "gui/reports/ReportDocument.h"
-#include "gui/reports/ReportInputs.h"
-#include "gui/reports/ReportOutput.h"
+#include "report/ReportContent.h"
+#include "report/ReportDocument.h"
+#include "report/ReportInputs.h"
+#include "report/ReportOutput.h"
 
 #include <QDir>
 #include <QFile>

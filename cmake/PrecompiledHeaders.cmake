@@ -6,6 +6,7 @@ option(DORVAT_PCH "Precompile the Qt, QCustomPlot and GoogleTest headers" ON)
 set(DORVAT_PCH_CORE
   <algorithm> <array> <cmath> <cstdint> <functional> <memory> <optional> <span> <vector>
   <QByteArray> <QDateTime> <QFile> <QList> <QLocale> <QString> <QStringList> <QTimeZone>)
+set(DORVAT_PCH_REPORT ${DORVAT_PCH_CORE} <QFont> <QPainter> <qcustomplot.h>)
 set(DORVAT_PCH_GUI ${DORVAT_PCH_CORE}
   <QAction> <QApplication> <QComboBox> <QHeaderView> <QLabel> <QLineEdit> <QObject> <QPainter>
   <QPointer> <QPushButton> <QTabWidget> <QTableWidget> <QTimer> <QWidget> <qcustomplot.h>)

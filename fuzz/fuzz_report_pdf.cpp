@@ -15,9 +15,9 @@
 #include "fuzz/DataFileInput.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/PdfCheck.h"
-#include "gui/reports/ReportContent.h"
-#include "gui/reports/ReportDocument.h"
-#include "gui/reports/ReportOutput.h"
+#include "report/ReportContent.h"
+#include "report/ReportDocument.h"
+#include "report/ReportOutput.h"
 
 #include <QApplication>
 #include <QDir>

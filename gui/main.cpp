@@ -2,12 +2,12 @@
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/DorvatApplication.h"
-#include "gui/app/PageLinks.h"
-#include "gui/archive/ArchiveWiring.h"
+#include "gui/wiring/PageLinks.h"
+#include "gui/wiring/ArchiveWiring.h"
 #include "gui/calibration/CalibrationPages.h"
-#include "gui/config/SettingsWiring.h"
-#include "gui/monitor/AppController.h"
-#include "gui/reports/ReportWiring.h"
+#include "gui/wiring/SettingsWiring.h"
+#include "gui/wiring/AppController.h"
+#include "gui/wiring/ReportWiring.h"
 #include "sim/DemoSet.h"
 
 #include <QTimer>

@@ -3,7 +3,7 @@
 #include "gui/app/TAboutForm.h"
 #include "gui/app/TMainForm.h"
 #include "gui/app/TOptionsForm.h"
-#include "gui/calibration/TpUserForm.h"
+#include "gui/app/TpUserForm.h"
 
 AppWindows::AppWindows(const AppSettings& settings)
 {

@@ -4,7 +4,7 @@
 #include "gui/app/TMainForm.h"
 #include "gui/app/TOptionsForm.h"
 #include "gui/app/Translator.h"
-#include "gui/calibration/TpUserForm.h"
+#include "gui/app/TpUserForm.h"
 #include "ui_TMainForm.h"
 #include "ui_TOptionsForm.h"
 // The form lives in gui/calibration; naming the header through a macro keeps uic's lookup to the

@@ -7,7 +7,7 @@
 // A translation file changes texts and nothing else: sizes, counts, geometry, colours, style
 // sheets, flags and link targets are never written from it, so no file can crash or rearrange
 // the windows. Menu short-cuts, given as text, are the one exception the file format has.
-#include "gui/app/TranslationNode.h"
+#include "core/text/TranslationNode.h"
 
 #include <QString>
 

@@ -11,7 +11,7 @@
 #include "gui/app/QtMessageBoxes.h"
 #include "gui/app/RememberedFolders.h"
 #include "gui/app/TOptionsForm.h"
-#include "gui/calibration/TpUserForm.h"
+#include "gui/app/TpUserForm.h"
 #include "ui_TMainForm.h"
 
 #include <QActionGroup>

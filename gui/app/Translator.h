@@ -3,7 +3,7 @@
 // The root element stands for the application, its children for the windows (matched by name in any
 // case), theirs for components and properties; the element "StrTranslator" under a window holds the
 // dictionary texts as <item Name="key" Value="text"/>.
-#include "gui/app/TranslationNode.h"
+#include "core/text/TranslationNode.h"
 
 #include <QByteArray>
 #include <QList>

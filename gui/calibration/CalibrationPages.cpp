@@ -8,7 +8,7 @@
 #include "gui/calibration/OutputParameters.h"
 #include "gui/calibration/UserAdjustmentPage.h"
 #include "gui/config/SettingsPage.h"
-#include "gui/monitor/AppController.h"
+#include "gui/wiring/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
 #include "gui/views/DataViews.h"
 

@@ -12,7 +12,7 @@
 #include "gui/app/TMainForm.h"
 #include "gui/calibration/CalibrationLink.h"
 #include "gui/calibration/CodePageValidator.h"
-#include "gui/calibration/TpUserForm.h"
+#include "gui/app/TpUserForm.h"
 #include "ui_TpUserForm.h"
 
 #include <QDir>

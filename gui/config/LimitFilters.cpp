@@ -1,7 +1,7 @@
 #include "gui/config/LimitFilters.h"
 
 #include "core/reports/ReportSettings.h"
-#include "gui/reports/ReportInputs.h"
+#include "report/ReportInputs.h"
 #include "gui/app/GridLook.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // each limit set in the logger becomes a ticked value filter and a ticked report limit, and a
 // logger with limits locks the filters to them.
 #include "core/config/AlarmKind.h"
-#include "gui/config/LoggerLimits.h"
+#include "core/config/LoggerLimits.h"
 
 #include <QList>
 

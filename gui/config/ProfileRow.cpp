@@ -2,7 +2,7 @@
 
 #include "core/config/ChoiceTexts.h"
 #include "core/text/MessageSeam.h"
-#include "gui/config/LoggerLimits.h"
+#include "core/config/LoggerLimits.h"
 #include "gui/config/SettingsGrid.h"
 
 #include <QRegularExpression>

@@ -2,9 +2,9 @@
 
 #include "core/config/CellTime.h"
 #include "core/config/DeviceNameRule.h"
-#include "gui/config/CellFormat.h"
+#include "core/config/CellFormat.h"
 #include "gui/config/SettingsGrid.h"
-#include "gui/config/SettingsRows.h"
+#include "core/config/SettingsRows.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -4,14 +4,14 @@
 #include "core/text/ClockSeconds.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Dictionary.h"
-#include "gui/config/CellFormat.h"
+#include "core/config/CellFormat.h"
 #include "gui/config/LimitFilters.h"
-#include "gui/config/LoggerLimits.h"
+#include "core/config/LoggerLimits.h"
 #include "gui/config/SettingsGrid.h"
 #include "gui/config/SettingsLayout.h"
-#include "gui/config/SettingsTexts.h"
-#include "gui/config/ViolationRows.h"
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/SettingsTexts.h"
+#include "gui/monitor/ViolationRows.h"
+#include "core/config/DateTimeText.h"
 
 #include <QTableWidget>
 

@@ -2,7 +2,7 @@
 // Column 2 of the settings table addressed by row key: texts, check boxes, row visibility and the
 // cell buttons. Programmatic changes are not reported as user edits (see userEditsBlocked).
 #include "core/config/ProfileCells.h"
-#include "gui/config/SettingsRows.h"
+#include "core/config/SettingsRows.h"
 
 #include <QString>
 

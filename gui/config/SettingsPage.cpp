@@ -8,7 +8,7 @@
 #include "gui/config/CaptionFit.h"
 #include "gui/config/ConfigurationWriter.h"
 #include "gui/config/LimitFilters.h"
-#include "gui/config/LoggerLimits.h"
+#include "core/config/LoggerLimits.h"
 #include "gui/config/ProfileMenu.h"
 #include "gui/config/ProfileRow.h"
 #include "gui/config/SettingsCellDelegate.h"
@@ -16,7 +16,7 @@
 #include "gui/config/SettingsFiller.h"
 #include "gui/config/SettingsGrid.h"
 #include "gui/config/SettingsLayout.h"
-#include "gui/config/SettingsTexts.h"
+#include "core/config/SettingsTexts.h"
 #include "gui/monitor/DeviceActivity.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 // main window, filled from the device object, edited in place and written back by Save. The
 // page owns the row registry, the editors, the profile row and the writer; the application
 // wires it to the connection monitor through the hooks and slots below.
-#include "gui/config/SettingsRows.h"
+#include "core/config/SettingsRows.h"
 
 #include <QObject>
 #include <functional>

@@ -6,7 +6,7 @@
 #include "core/text/Cp1251.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/TMainForm.h"
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/DateTimeText.h"
 #include "gui/monitor/DeviceActivity.h"
 #include "gui/monitor/FittedLabel.h"
 #include "gui/monitor/MainFormUi.h"

@@ -2,7 +2,7 @@
 
 #include "core/device/Dorvat.h"
 #include "gui/app/TMainForm.h"
-#include "gui/config/ViolationRows.h"
+#include "gui/monitor/ViolationRows.h"
 #include "gui/monitor/MainFormUi.h"
 #include "gui/monitor/CancelControl.h"
 #include "gui/monitor/DeviceActivity.h"

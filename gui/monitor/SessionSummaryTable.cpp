@@ -2,7 +2,7 @@
 
 #include "core/measure/SessionSummary.h"
 #include "core/text/Dictionary.h"
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/DateTimeText.h"
 
 #include <QLocale>
 #include <QTableWidget>

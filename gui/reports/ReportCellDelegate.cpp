@@ -5,8 +5,8 @@
 #include "core/text/ClockSeconds.h"
 #include "core/text/Dictionary.h"
 #include "core/text/MessageSeam.h"
-#include "gui/config/CellFormat.h"
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/CellFormat.h"
+#include "core/config/DateTimeText.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>

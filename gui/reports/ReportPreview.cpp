@@ -4,8 +4,8 @@
 #include "core/text/Dictionary.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/FileDialogSeam.h"
-#include "gui/reports/ReportDocument.h"
-#include "gui/reports/ReportOutput.h"
+#include "report/ReportDocument.h"
+#include "report/ReportOutput.h"
 
 #include <qcustomplot.h>
 

@@ -4,7 +4,7 @@
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/Dictionary.h"
 #include "core/text/MessageSeam.h"
-#include "gui/config/CellFormat.h"
+#include "core/config/CellFormat.h"
 #include "gui/reports/ReportCellDelegate.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "gui/views/ChartPanel.h"
 
 #include "gui/views/ShownSessions.h"
-#include "gui/views/TimeLabels.h"
+#include "core/text/TimeLabels.h"
 
 #include <QTimeZone>
 #include <algorithm>

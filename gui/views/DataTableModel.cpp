@@ -3,7 +3,7 @@
 #include "core/device/ModelCode.h"
 #include "core/measure/SessionTiming.h"
 #include "core/text/Dictionary.h"
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/DateTimeText.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "gui/app/TAboutForm.h"
 #include "gui/app/TMainForm.h"
 #include "gui/app/TOptionsForm.h"
-#include "gui/calibration/TpUserForm.h"
+#include "gui/app/TpUserForm.h"
 #include "tests/gui/app/CurrentDirectory.h"
 
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "gui/archive/ArchiveConnection.h"
 #include "gui/archive/ArchiveListModel.h"
 #include "gui/archive/ArchivePage.h"
-#include "gui/archive/ArchiveWiring.h"
+#include "gui/wiring/ArchiveWiring.h"
 #include "tests/support/SavedDataFile.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "gui/calibration/ClockCorrectionPanel.h"
 #include "gui/calibration/FactoryPage.h"
 #include "gui/calibration/OutputParameters.h"
-#include "gui/calibration/TpUserForm.h"
+#include "gui/app/TpUserForm.h"
 #include "gui/calibration/UserAdjustmentPage.h"
 #include "tests/gui/monitor/WindowRig.h"
 

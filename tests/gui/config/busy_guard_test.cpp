@@ -1,6 +1,6 @@
 // The one busy guard between the settings page and the other operations that talk to the logger:
 // whatever the user does while one of them lets events through is refused, and the monitor waits.
-#include "gui/config/SettingsWiring.h"
+#include "gui/wiring/SettingsWiring.h"
 #include "gui/monitor/DeviceActivity.h"
 #include "gui/config/SettingsGrid.h"
 #include "gui/config/SettingsPage.h"

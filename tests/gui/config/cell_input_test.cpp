@@ -1,6 +1,6 @@
 // What the value cells accept as the user types: the name only what the logger can store, a
 // limit never left empty.
-#include "gui/config/CellFormat.h"
+#include "core/config/CellFormat.h"
 #include "sim/RawCodes.h"
 #include "tests/gui/config/CellEditing.h"
 #include "tests/gui/config/SettingsFixture.h"

@@ -1,5 +1,5 @@
 #include "core/text/IniFile.h"
-#include "gui/config/CellFormat.h"
+#include "core/config/CellFormat.h"
 #include "gui/config/ProfileRow.h"
 #include "tests/gui/config/CellEditing.h"
 #include "tests/gui/config/SettingsFixture.h"

@@ -13,9 +13,9 @@
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/Dictionary.h"
 #include "core/text/IniFile.h"
-#include "gui/reports/ReportContent.h"
-#include "gui/reports/ReportDocument.h"
-#include "gui/reports/ReportOutput.h"
+#include "report/ReportContent.h"
+#include "report/ReportDocument.h"
+#include "report/ReportOutput.h"
 #include "tests/support/SpecialFiles.h"
 
 #include <QFile>

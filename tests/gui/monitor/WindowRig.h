@@ -5,7 +5,7 @@
 #include "core/device/Dorvat.h"
 #include "core/device/PauseSeam.h"
 #include "gui/app/TMainForm.h"
-#include "gui/monitor/AppController.h"
+#include "gui/wiring/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualLogger.h"

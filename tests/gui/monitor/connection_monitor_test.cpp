@@ -1,4 +1,4 @@
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/DateTimeText.h"
 #include "tests/gui/monitor/WindowRig.h"
 
 #include <QFile>

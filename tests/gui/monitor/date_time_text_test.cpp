@@ -1,5 +1,5 @@
 #include "core/text/ClockSeconds.h"
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/DateTimeText.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QLocale>

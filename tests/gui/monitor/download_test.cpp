@@ -1,5 +1,5 @@
 #include "gui/monitor/CancelControl.h"
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/DateTimeText.h"
 #include "gui/monitor/DeviceActivity.h"
 #include "sim/RawCodes.h"
 #include "tests/gui/monitor/WindowRig.h"

@@ -1,4 +1,4 @@
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/DateTimeText.h"
 #include "core/text/Dictionary.h"
 #include "gui/monitor/OnlineCaptions.h"
 #include "sim/RawCodes.h"

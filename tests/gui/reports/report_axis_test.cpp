@@ -1,4 +1,4 @@
-#include "gui/reports/ReportCharts.h"
+#include "report/ReportCharts.h"
 
 #include <gtest/gtest.h>
 

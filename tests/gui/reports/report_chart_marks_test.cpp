@@ -2,8 +2,8 @@
 
 #include "core/reports/ReportLabels.h"
 #include "core/text/Dictionary.h"
-#include "gui/reports/ReportCharts.h"
-#include "gui/reports/ReportContent.h"
+#include "report/ReportCharts.h"
+#include "report/ReportContent.h"
 
 #include <qcustomplot.h>
 

@@ -2,8 +2,8 @@
 
 #include "core/reports/ReportLabels.h"
 #include "core/text/Dictionary.h"
-#include "gui/reports/ReportContent.h"
-#include "gui/reports/ReportDocument.h"
+#include "report/ReportContent.h"
+#include "report/ReportDocument.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 #include "core/reports/ReportSettingsStore.h"
 #include "gui/app/TMainForm.h"
 #include "gui/reports/ReportCellDelegate.h"
-#include "gui/reports/ReportDocument.h"
+#include "report/ReportDocument.h"
 #include "gui/reports/ReportPage.h"
 #include "gui/reports/ReportPreview.h"
 #include "gui/reports/ReportSettingsGrid.h"

@@ -4,9 +4,9 @@
 
 #include "core/reports/ReportLabels.h"
 #include "core/text/Dictionary.h"
-#include "gui/reports/ReportContent.h"
-#include "gui/reports/ReportDocument.h"
-#include "gui/reports/ReportOutput.h"
+#include "report/ReportContent.h"
+#include "report/ReportDocument.h"
+#include "report/ReportOutput.h"
 #include "tests/support/PdfPage.h"
 
 #include <qcustomplot.h>

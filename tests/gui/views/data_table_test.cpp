@@ -1,5 +1,5 @@
 #include "core/text/Dictionary.h"
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/DateTimeText.h"
 #include "gui/views/DataTableModel.h"
 #include "gui/views/RecordFilter.h"
 #include "tests/gui/views/ViewData.h"

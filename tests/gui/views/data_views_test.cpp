@@ -1,5 +1,5 @@
 #include "core/text/ClockSeconds.h"
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/DateTimeText.h"
 #include "gui/views/ChartMouse.h"
 #include "gui/views/ChartPanel.h"
 #include "gui/views/ChartSidePanel.h"

@@ -1,4 +1,4 @@
-#include "gui/views/TimeLabels.h"
+#include "core/text/TimeLabels.h"
 
 #include <QDateTime>
 #include <QLocale>

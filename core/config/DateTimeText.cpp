@@ -1,4 +1,4 @@
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/DateTimeText.h"
 
 #include "core/config/CellTime.h"
 #include "core/text/ClockSeconds.h"

@@ -1,8 +1,8 @@
-#include "gui/reports/ReportCharts.h"
+#include "report/ReportCharts.h"
 
 #include "core/text/ClockSeconds.h"
-#include "gui/reports/ReportContent.h"
-#include "gui/views/TimeLabels.h"
+#include "report/ReportContent.h"
+#include "core/text/TimeLabels.h"
 
 #include <qcustomplot.h>
 

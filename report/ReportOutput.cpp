@@ -1,8 +1,8 @@
-#include "gui/reports/ReportOutput.h"
+#include "report/ReportOutput.h"
 
 #include "core/files/OutputFile.h"
-#include "gui/reports/HeapReuse.h"
-#include "gui/reports/ReportDocument.h"
+#include "report/HeapReuse.h"
+#include "report/ReportDocument.h"
 
 #include <qcustomplot.h>
 

@@ -1,8 +1,8 @@
-#include "gui/app/PageLinks.h"
+#include "gui/wiring/PageLinks.h"
 
 #include "gui/calibration/CalibrationPages.h"
 #include "gui/calibration/OutputParameters.h"
-#include "gui/monitor/AppController.h"
+#include "gui/wiring/AppController.h"
 #include "gui/reports/ReportPage.h"
 #include "gui/views/DataViews.h"
 #include "gui/views/ModelViews.h"

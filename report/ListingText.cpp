@@ -1,4 +1,4 @@
-#include "gui/reports/ListingText.h"
+#include "report/ListingText.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

@@ -1,6 +1,6 @@
-#include "gui/reports/ReportWiring.h"
+#include "gui/wiring/ReportWiring.h"
 
-#include "gui/monitor/AppController.h"
+#include "gui/wiring/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
 #include "gui/reports/ReportPage.h"
 

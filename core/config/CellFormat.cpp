@@ -1,4 +1,4 @@
-#include "gui/config/CellFormat.h"
+#include "core/config/CellFormat.h"
 
 #include "core/config/CellTime.h"
 #include "core/text/ClockSeconds.h"

@@ -1,4 +1,4 @@
-#include "gui/config/SettingsRows.h"
+#include "core/config/SettingsRows.h"
 
 #include "core/text/Dictionary.h"
 

@@ -1,7 +1,7 @@
-#include "gui/config/SettingsWiring.h"
+#include "gui/wiring/SettingsWiring.h"
 
 #include "gui/config/SettingsPage.h"
-#include "gui/monitor/AppController.h"
+#include "gui/wiring/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
 #include "gui/views/DataViews.h"
 

@@ -1,4 +1,4 @@
-#include "gui/reports/ReportContent.h"
+#include "report/ReportContent.h"
 
 #include "core/device/Dorvat.h"
 #include "core/measure/ChannelLabels.h"
@@ -8,8 +8,8 @@
 #include "core/reports/ReportStatistics.h"
 #include "core/text/ClockSeconds.h"
 #include "core/text/Dictionary.h"
-#include "gui/config/LoggerLimits.h"
-#include "gui/monitor/DateTimeText.h"
+#include "core/config/LoggerLimits.h"
+#include "core/config/DateTimeText.h"
 
 #include <QLocale>
 #include <algorithm>

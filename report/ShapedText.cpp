@@ -1,4 +1,4 @@
-#include "gui/reports/ShapedText.h"
+#include "report/ShapedText.h"
 
 #include <QPainter>
 #include <QTextLayout>

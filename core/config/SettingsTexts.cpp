@@ -1,4 +1,4 @@
-#include "gui/config/SettingsTexts.h"
+#include "core/config/SettingsTexts.h"
 
 #include "core/device/Dorvat.h"
 #include "core/text/Dictionary.h"

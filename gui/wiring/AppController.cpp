@@ -1,4 +1,4 @@
-#include "gui/monitor/AppController.h"
+#include "gui/wiring/AppController.h"
 
 #include "core/device/Dorvat.h"
 #include "core/device/HidapiBackend.h"

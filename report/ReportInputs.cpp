@@ -1,11 +1,11 @@
-#include "gui/reports/ReportInputs.h"
+#include "report/ReportInputs.h"
 
 #include "core/device/Dorvat.h"
 #include "core/measure/SessionStore.h"
 #include "core/measure/SessionTiming.h"
 #include "core/reports/ReportLimits.h"
 #include "core/reports/ReportSettingsStore.h"
-#include "gui/config/LoggerLimits.h"
+#include "core/config/LoggerLimits.h"
 
 #include <algorithm>
 

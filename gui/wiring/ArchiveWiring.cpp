@@ -1,10 +1,10 @@
-#include "gui/archive/ArchiveWiring.h"
+#include "gui/wiring/ArchiveWiring.h"
 
 #include "core/text/Dictionary.h"
 #include "gui/app/TMainForm.h"
 #include "gui/archive/ArchiveConnection.h"
 #include "gui/archive/ArchivePage.h"
-#include "gui/monitor/AppController.h"
+#include "gui/wiring/AppController.h"
 #include "gui/monitor/MainFormUi.h"
 
 #include <QTabWidget>

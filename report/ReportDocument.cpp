@@ -1,4 +1,4 @@
-#include "gui/reports/ReportDocument.h"
+#include "report/ReportDocument.h"
 
 #include <qcustomplot.h>
 

@@ -3,10 +3,10 @@
 // pictures) and the table pages with their repeated header and page footer. Any page can be
 // painted on its own in constant time, so a preview of ten thousand pages paints only the page it
 // shows and a PDF is written page by page.
-#include "gui/reports/ListingText.h"
-#include "gui/reports/ReportCharts.h"
-#include "gui/reports/ReportContent.h"
-#include "gui/reports/ShapedText.h"
+#include "report/ListingText.h"
+#include "report/ReportCharts.h"
+#include "report/ReportContent.h"
+#include "report/ShapedText.h"
 
 #include <QFont>
 #include <QSizeF>

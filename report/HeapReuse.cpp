@@ -1,4 +1,4 @@
-#include "gui/reports/HeapReuse.h"
+#include "report/HeapReuse.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "gui/calibration/TpUserForm.h"
+#include "gui/app/TpUserForm.h"
 
 #include "ui_TpUserForm.h"
 

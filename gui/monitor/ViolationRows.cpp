@@ -1,4 +1,4 @@
-#include "gui/config/ViolationRows.h"
+#include "gui/monitor/ViolationRows.h"
 
 #include "core/device/Dorvat.h"
 #include "core/text/Dictionary.h"

@@ -1,8 +1,8 @@
-#include "gui/config/LoggerLimits.h"
+#include "core/config/LoggerLimits.h"
 
 #include "core/device/Dorvat.h"
 #include "core/measure/LimitCodes.h"
-#include "gui/config/CellFormat.h"
+#include "core/config/CellFormat.h"
 
 #include <cmath>
 
