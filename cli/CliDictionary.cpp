@@ -1,15 +1,15 @@
 #include "cli/CliDictionary.h"
 
 #include "core/text/Dictionary.h"
-#include "gui/app/Translator.h"
+#include "core/text/TranslationFile.h"
 
 const Dictionary& cliDictionary()
 {
     static Dictionary dictionary;
     static const bool translated = [] {
-        Translator translator;
-        if (translator.load(Translator::findEnglishFile()))
-            translator.applyTexts(dictionary);
+        TranslationFile file;
+        if (file.load(TranslationFile::findEnglishFile()))
+            file.applyTexts(dictionary);
         return true;
     }();
     (void)translated;

@@ -7,7 +7,7 @@
 #include "core/reports/ReportLimits.h"
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/Dictionary.h"
-#include "gui/app/Translator.h"
+#include "core/text/TranslationFile.h"
 #include "report/ReportContent.h"
 #include "report/ReportDocument.h"
 #include "report/ReportInputs.h"
@@ -101,8 +101,8 @@ bool chooseLanguage(const CliOptions& options, Dictionary& dict, std::array<QStr
 {
     if (options.reportLanguage != QLatin1String("en"))
         return true;
-    Translator english;
-    if (!english.load(Translator::findEnglishFile()))
+    TranslationFile english;
+    if (!english.load(TranslationFile::findEnglishFile()))
         return false;
     english.applyTexts(dict);
     const char* const labels[] = {"lbMeas", "lbUnits", "lbFrom", "lbTo", "lbSymbol"};

@@ -1,5 +1,6 @@
 #include "gui/app/PropertyWriter.h"
 
+#include "core/text/TranslationFile.h"
 #include "gui/app/SafeText.h"
 #include "gui/app/TextList.h"
 
@@ -54,7 +55,7 @@ bool isStringProperty(QObject* target, const char* property)
 
 QString PropertyWriter::unescape(QString text)
 {
-    return text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    return TranslationFile::unescape(std::move(text));
 }
 
 bool PropertyWriter::writeAttribute(const QString& name, const QString& value) const
