@@ -1,18 +1,18 @@
 #include "cli/ConfigureCells.h"
 
 #include "cli/CliOptions.h"
+#include "core/config/CellFormat.h"
 #include "core/config/ChoiceTexts.h"
 #include "core/config/LoggerAlarm.h"
+#include "core/config/LoggerLimits.h"
 #include "core/config/ProfileStore.h"
+#include "core/config/SettingsTexts.h"
 #include "core/device/Dorvat.h"
 #include "core/text/ClockSeconds.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Dictionary.h"
 #include "core/text/IniFile.h"
 #include "core/text/UserFiles.h"
-#include "core/config/CellFormat.h"
-#include "core/config/LoggerLimits.h"
-#include "core/config/SettingsTexts.h"
 
 #include <QLocale>
 #include <tuple>

@@ -2,12 +2,13 @@
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/DorvatApplication.h"
-#include "gui/wiring/PageLinks.h"
-#include "gui/wiring/ArchiveWiring.h"
 #include "gui/calibration/CalibrationPages.h"
-#include "gui/wiring/SettingsWiring.h"
 #include "gui/wiring/AppController.h"
+#include "gui/wiring/ArchiveWiring.h"
+#include "gui/wiring/CalibrationWiring.h"
+#include "gui/wiring/PageLinks.h"
 #include "gui/wiring/ReportWiring.h"
+#include "gui/wiring/SettingsWiring.h"
 #include "sim/DemoSet.h"
 
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "core/config/LoggerLimits.h"
 
+#include "core/config/CellFormat.h"
 #include "core/device/Dorvat.h"
 #include "core/measure/LimitCodes.h"
-#include "core/config/CellFormat.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include "gui/app/QtTranslations.h"
 #include "gui/app/TMainForm.h"
 #include "gui/app/TOptionsForm.h"
-#include "gui/app/Translator.h"
 #include "gui/app/TpUserForm.h"
+#include "gui/app/Translator.h"
 #include "ui_TMainForm.h"
 #include "ui_TOptionsForm.h"
 // The form lives in gui/calibration; naming the header through a macro keeps uic's lookup to the

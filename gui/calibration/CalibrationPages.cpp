@@ -7,38 +7,35 @@
 #include "gui/calibration/FactoryPage.h"
 #include "gui/calibration/OutputParameters.h"
 #include "gui/calibration/UserAdjustmentPage.h"
-#include "gui/config/SettingsPage.h"
-#include "gui/wiring/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
 #include "gui/views/DataViews.h"
 
 #include <QPointer>
 
-CalibrationPages::CalibrationPages(AppController& app)
-    : QObject(&app),
-      link_(std::make_unique<CalibrationLink>(app.device(), app.activity())),
-      factory_(new FactoryPage(app.window(), *link_, this)),
-      clock_(new ClockCorrectionPanel(app.window(), *link_, this)),
-      user_(new UserAdjustmentPage(app.window(), *link_, *factory_, this))
+CalibrationPages::CalibrationPages(TMainForm& window, Dorvat& dorvat, DeviceActivity& activity,
+                                   ConnectionMonitor& monitor, DataViews& views, QObject* parent)
+    : QObject(parent),
+      link_(std::make_unique<CalibrationLink>(dorvat, activity)),
+      factory_(new FactoryPage(window, *link_, this)),
+      clock_(new ClockCorrectionPanel(window, *link_, this)),
+      user_(new UserAdjustmentPage(window, *link_, *factory_, this))
 {
-    TMainForm& window = app.window();
     link_->adjustmentStateChanged = [this] { emit adjustmentStateChanged(); };
     // Nothing converts with a block that is not known to be the logger's.
-    connect(this, &CalibrationPages::adjustmentStateChanged, &app.views(), &DataViews::rebuildViews);
-    QPointer<ConnectionMonitor> monitor(&app.monitor());
-    clock_->dropConnection = [monitor] {
+    connect(this, &CalibrationPages::adjustmentStateChanged, &views, &DataViews::rebuildViews);
+    clock_->dropConnection = [monitor = QPointer<ConnectionMonitor>(&monitor)] {
         if (monitor)
             monitor->dropConnection();
     };
-    ConnectionMonitor::Hooks hooks = app.monitor().hooks();
+    ConnectionMonitor::Hooks hooks = monitor.hooks();
     hooks.rebuildFactoryTable = [factory = QPointer<FactoryPage>(factory_)] {
         if (factory)
             factory->rebuildFactoryTable();
     };
-    app.monitor().setHooks(std::move(hooks));
+    monitor.setHooks(std::move(hooks));
     // The per-model view set-up rebuilds this grid too once it exists; until then the
     // identification does it here.
-    connect(&app.monitor(), &ConnectionMonitor::loggerIdentified, user_, &UserAdjustmentPage::rebuildUserTable);
+    connect(&monitor, &ConnectionMonitor::loggerIdentified, user_, &UserAdjustmentPage::rebuildUserTable);
 
     window.setPressureSymbol(calib::readPressureSymbol(OutputParameters::reportIniPath()));
     if (TpUserForm* form = window.pUserForm()) {
@@ -62,15 +59,3 @@ void CalibrationPages::rereadLogger()
 }
 
 CalibrationPages::~CalibrationPages() = default;
-
-CalibrationPages& attachCalibrationPages(AppController& app, SettingsPage* settings)
-{
-    auto* pages = new CalibrationPages(app);
-    if (settings) {
-        settings->loggerReread = [pages = QPointer<CalibrationPages>(pages)] {
-            if (pages)
-                pages->rereadLogger();
-        };
-    }
-    return *pages;
-}

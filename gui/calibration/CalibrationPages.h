@@ -1,23 +1,28 @@
 #pragma once
 // The calibration pages of the main window, wired to the application: the factory tab (block
 // grid, manufacture date, clock correction), the user adjustment grid and the output parameters
-// of the pressure model. Created once per controller and owned by it.
+// of the pressure model. Created once per controller and owned by it (gui/wiring attaches them).
 #include <QObject>
 #include <memory>
 
-class AppController;
 class CalibrationLink;
 class ClockCorrectionPanel;
+class ConnectionMonitor;
+class DataViews;
+class DeviceActivity;
+class Dorvat;
 class FactoryPage;
 class OutputParameters;
-class SettingsPage;
+class TMainForm;
 class UserAdjustmentPage;
 
 class CalibrationPages : public QObject
 {
     Q_OBJECT
 public:
-    explicit CalibrationPages(AppController& app);
+    // `parent` owns the pages; the others must outlive them.
+    CalibrationPages(TMainForm& window, Dorvat& dorvat, DeviceActivity& activity, ConnectionMonitor& monitor,
+                     DataViews& views, QObject* parent);
     ~CalibrationPages() override;
 
     FactoryPage& factory() { return *factory_; }
@@ -40,8 +45,3 @@ private:
     UserAdjustmentPage* user_;
     OutputParameters* output_ = nullptr;
 };
-
-// Creates the pages and hooks them into the monitor (every identification, erase and opened file
-// rebuilds the factory grid, every identification the user adjustment grid) and into the settings
-// table's Read button. The pressure symbol is taken from report.ini.
-CalibrationPages& attachCalibrationPages(AppController& app, SettingsPage* settings = nullptr);

@@ -10,9 +10,9 @@
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/TMainForm.h"
+#include "gui/app/TpUserForm.h"
 #include "gui/calibration/CalibrationLink.h"
 #include "gui/calibration/CodePageValidator.h"
-#include "gui/app/TpUserForm.h"
 #include "ui_TpUserForm.h"
 
 #include <QDir>

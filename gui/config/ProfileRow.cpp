@@ -1,8 +1,8 @@
 #include "gui/config/ProfileRow.h"
 
 #include "core/config/ChoiceTexts.h"
-#include "core/text/MessageSeam.h"
 #include "core/config/LoggerLimits.h"
+#include "core/text/MessageSeam.h"
 #include "gui/config/SettingsGrid.h"
 
 #include <QRegularExpression>

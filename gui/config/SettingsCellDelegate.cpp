@@ -1,10 +1,10 @@
 #include "gui/config/SettingsCellDelegate.h"
 
+#include "core/config/CellFormat.h"
 #include "core/config/CellTime.h"
 #include "core/config/DeviceNameRule.h"
-#include "core/config/CellFormat.h"
-#include "gui/config/SettingsGrid.h"
 #include "core/config/SettingsRows.h"
+#include "gui/config/SettingsGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>

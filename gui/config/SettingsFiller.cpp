@@ -1,17 +1,17 @@
 #include "gui/config/SettingsFiller.h"
 
+#include "core/config/CellFormat.h"
+#include "core/config/DateTimeText.h"
+#include "core/config/LoggerLimits.h"
+#include "core/config/SettingsTexts.h"
 #include "core/device/Dorvat.h"
 #include "core/text/ClockSeconds.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Dictionary.h"
-#include "core/config/CellFormat.h"
 #include "gui/config/LimitFilters.h"
-#include "core/config/LoggerLimits.h"
 #include "gui/config/SettingsGrid.h"
 #include "gui/config/SettingsLayout.h"
-#include "core/config/SettingsTexts.h"
 #include "gui/monitor/ViolationRows.h"
-#include "core/config/DateTimeText.h"
 
 #include <QTableWidget>
 

@@ -1,6 +1,8 @@
 #pragma once
 // Lays out the settings table and the information table from the row registry: sizes, header,
 // captions, the cell buttons, the check boxes and the cells drawn bold or red.
+#include "gui/monitor/ViolationRows.h"
+
 class Dictionary;
 class QTableWidget;
 class SettingsGrid;
@@ -8,9 +10,6 @@ class SettingsGrid;
 namespace settingslayout {
 
 constexpr int kInfoRows = 10;
-// Information rows 6..9 report crossed limits: drawn red and bold.
-constexpr int kFirstViolationRow = 6;
-constexpr int kLastViolationRow = 9;
 
 void layoutSettingsTable(SettingsGrid& grid, const Dictionary& d);
 void layoutInfoTable(QTableWidget& infoTable, const Dictionary& d);

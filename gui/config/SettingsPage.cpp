@@ -1,5 +1,7 @@
 #include "gui/config/SettingsPage.h"
 
+#include "core/config/LoggerLimits.h"
+#include "core/config/SettingsTexts.h"
 #include "core/device/Dorvat.h"
 #include "core/text/ClockSeconds.h"
 #include "core/text/Dictionary.h"
@@ -8,7 +10,6 @@
 #include "gui/config/CaptionFit.h"
 #include "gui/config/ConfigurationWriter.h"
 #include "gui/config/LimitFilters.h"
-#include "core/config/LoggerLimits.h"
 #include "gui/config/ProfileMenu.h"
 #include "gui/config/ProfileRow.h"
 #include "gui/config/SettingsCellDelegate.h"
@@ -16,7 +17,6 @@
 #include "gui/config/SettingsFiller.h"
 #include "gui/config/SettingsGrid.h"
 #include "gui/config/SettingsLayout.h"
-#include "core/config/SettingsTexts.h"
 #include "gui/monitor/DeviceActivity.h"
 
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "gui/monitor/ConnectionMonitor.h"
 
+#include "core/config/DateTimeText.h"
 #include "core/device/ConfigLayout.h"
 #include "core/device/Dorvat.h"
 #include "core/measure/SessionStore.h"
 #include "core/text/Cp1251.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/TMainForm.h"
-#include "core/config/DateTimeText.h"
 #include "gui/monitor/DeviceActivity.h"
 #include "gui/monitor/FittedLabel.h"
 #include "gui/monitor/MainFormUi.h"

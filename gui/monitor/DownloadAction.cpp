@@ -2,11 +2,11 @@
 
 #include "core/device/Dorvat.h"
 #include "gui/app/TMainForm.h"
-#include "gui/monitor/ViolationRows.h"
-#include "gui/monitor/MainFormUi.h"
 #include "gui/monitor/CancelControl.h"
 #include "gui/monitor/DeviceActivity.h"
+#include "gui/monitor/MainFormUi.h"
 #include "gui/monitor/SessionSummaryTable.h"
+#include "gui/monitor/ViolationRows.h"
 
 DownloadAction::DownloadAction(Dorvat& dorvat, SessionStore& store, TMainForm& window,
                                SessionSummaryTable& summary, DeviceActivity& activity,

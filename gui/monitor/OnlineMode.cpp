@@ -1,17 +1,17 @@
 #include "gui/monitor/OnlineMode.h"
 
+#include "core/config/DateTimeText.h"
 #include "core/device/Dorvat.h"
 #include "core/device/ModelCode.h"
 #include "core/measure/ChannelLabels.h"
 #include "core/measure/Conversions.h"
 #include "core/measure/OnlineSample.h"
 #include "gui/app/TMainForm.h"
-#include "gui/monitor/ViolationRows.h"
-#include "core/config/DateTimeText.h"
 #include "gui/monitor/LiveChartSink.h"
 #include "gui/monitor/MainFormUi.h"
 #include "gui/monitor/OnlineCaptions.h"
 #include "gui/monitor/PinnedHeaderRow.h"
+#include "gui/monitor/ViolationRows.h"
 
 #include <QHeaderView>
 #include <QPalette>

@@ -1,8 +1,8 @@
 #include "gui/monitor/SessionSummaryTable.h"
 
+#include "core/config/DateTimeText.h"
 #include "core/measure/SessionSummary.h"
 #include "core/text/Dictionary.h"
-#include "core/config/DateTimeText.h"
 
 #include <QLocale>
 #include <QTableWidget>

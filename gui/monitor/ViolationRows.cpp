@@ -2,7 +2,6 @@
 
 #include "core/device/Dorvat.h"
 #include "core/text/Dictionary.h"
-#include "gui/config/SettingsLayout.h"
 
 #include <QList>
 #include <QTableWidget>
@@ -41,7 +40,7 @@ void showViolationRows(const Dorvat& dorvat, const Dictionary& d, QTableWidget& 
     const std::uint8_t flags = dorvat.alarmVariantRHT ? field::get(dorvat.configRHT, cfg::c::alarmFlags)
                                                       : field::get(dorvat.configT, cfg::b::alarmFlags);
     for (int i = 0; i < 4; ++i) {
-        const int row = settingslayout::kFirstViolationRow + i;
+        const int row = kFirstViolationRow + i;
         const bool set = i < marks.size() && (flags >> marks[i].bit & 1);
         setInfoCell(infoTable, row, 1, set ? marks[i].caption : QString());
         setInfoCell(infoTable, row, 2, set ? d.YES : QString());

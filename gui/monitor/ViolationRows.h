@@ -4,6 +4,10 @@
 // each sample's configuration read.
 #include <QString>
 
+// Rows 6..9 of the information table report crossed limits (the layout draws them red and bold).
+constexpr int kFirstViolationRow = 6;
+constexpr int kLastViolationRow = 9;
+
 class Dictionary;
 class Dorvat;
 class QTableWidget;

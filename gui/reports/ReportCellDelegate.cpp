@@ -1,12 +1,12 @@
 #include "gui/reports/ReportCellDelegate.h"
 
+#include "core/config/CellFormat.h"
+#include "core/config/DateTimeText.h"
 #include "core/reports/ReportLimits.h"
 #include "core/reports/ReportSettings.h"
 #include "core/text/ClockSeconds.h"
 #include "core/text/Dictionary.h"
 #include "core/text/MessageSeam.h"
-#include "core/config/CellFormat.h"
-#include "core/config/DateTimeText.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>

@@ -1,16 +1,16 @@
 #include "gui/reports/ReportPage.h"
 
+#include "core/config/LoggerLimits.h"
 #include "core/device/Dorvat.h"
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/TMainForm.h"
 #include "gui/app/TpUserForm.h"
-#include "core/config/LoggerLimits.h"
+#include "gui/reports/ReportPreview.h"
+#include "gui/reports/ReportSettingsGrid.h"
 #include "report/ReportContent.h"
 #include "report/ReportDocument.h"
 #include "report/ReportInputs.h"
-#include "gui/reports/ReportPreview.h"
-#include "gui/reports/ReportSettingsGrid.h"
 #include "ui_TMainForm.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "gui/reports/ReportSettingsGrid.h"
 
+#include "core/config/CellFormat.h"
 #include "core/reports/ReportLimits.h"
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/Dictionary.h"
 #include "core/text/MessageSeam.h"
-#include "core/config/CellFormat.h"
 #include "gui/reports/ReportCellDelegate.h"
 
 #include <QDir>

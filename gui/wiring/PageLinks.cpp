@@ -2,10 +2,10 @@
 
 #include "gui/calibration/CalibrationPages.h"
 #include "gui/calibration/OutputParameters.h"
-#include "gui/wiring/AppController.h"
 #include "gui/reports/ReportPage.h"
 #include "gui/views/DataViews.h"
 #include "gui/views/ModelViews.h"
+#include "gui/wiring/AppController.h"
 
 #include <QPointer>
 

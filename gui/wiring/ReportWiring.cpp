@@ -1,8 +1,8 @@
 #include "gui/wiring/ReportWiring.h"
 
-#include "gui/wiring/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
 #include "gui/reports/ReportPage.h"
+#include "gui/wiring/AppController.h"
 
 namespace reports {
 

@@ -1,9 +1,9 @@
 #include "gui/wiring/SettingsWiring.h"
 
 #include "gui/config/SettingsPage.h"
-#include "gui/wiring/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
 #include "gui/views/DataViews.h"
+#include "gui/wiring/AppController.h"
 
 #include <QPointer>
 

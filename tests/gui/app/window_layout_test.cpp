@@ -1,15 +1,16 @@
 // The whole window with a connected logger and a download, at the sizes it is used at: the
 // settings Save is in sight with the schedule rows shown, and the window fits the screen. With
 // DORVAT_SHOTS_DIR set, each size is also kept as a picture.
-#include "gui/wiring/PageLinks.h"
+#include "core/config/SettingsRows.h"
 #include "gui/app/TMainForm.h"
 #include "gui/calibration/CalibrationPages.h"
 #include "gui/config/SettingsPage.h"
-#include "core/config/SettingsRows.h"
-#include "gui/wiring/SettingsWiring.h"
-#include "gui/wiring/AppController.h"
 #include "gui/monitor/ConnectionMonitor.h"
+#include "gui/wiring/AppController.h"
+#include "gui/wiring/CalibrationWiring.h"
+#include "gui/wiring/PageLinks.h"
 #include "gui/wiring/ReportWiring.h"
+#include "gui/wiring/SettingsWiring.h"
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualLogger.h"
 #include "tests/gui/app/CurrentDirectory.h"

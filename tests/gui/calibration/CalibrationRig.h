@@ -1,11 +1,12 @@
 #pragma once
 // The main window with its controller and the calibration pages around one virtual logger.
+#include "gui/app/TpUserForm.h"
 #include "gui/calibration/CalibrationPages.h"
 #include "gui/calibration/ClockCorrectionPanel.h"
 #include "gui/calibration/FactoryPage.h"
 #include "gui/calibration/OutputParameters.h"
-#include "gui/app/TpUserForm.h"
 #include "gui/calibration/UserAdjustmentPage.h"
+#include "gui/wiring/CalibrationWiring.h"
 #include "tests/gui/monitor/WindowRig.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The one busy guard between the settings page and the other operations that talk to the logger:
 // whatever the user does while one of them lets events through is refused, and the monitor waits.
-#include "gui/wiring/SettingsWiring.h"
-#include "gui/monitor/DeviceActivity.h"
 #include "gui/config/SettingsGrid.h"
 #include "gui/config/SettingsPage.h"
+#include "gui/monitor/DeviceActivity.h"
+#include "gui/wiring/SettingsWiring.h"
 #include "tests/gui/monitor/WindowRig.h"
 
 #include <QAction>

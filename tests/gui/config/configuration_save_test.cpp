@@ -1,6 +1,6 @@
 #include "core/measure/LimitCodes.h"
-#include "core/text/Cp1251.h"
 #include "core/config/CellFormat.h"
+#include "core/text/Cp1251.h"
 #include "tests/gui/config/CellEditing.h"
 #include "tests/gui/config/SettingsFixture.h"
 

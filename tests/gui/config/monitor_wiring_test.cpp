@@ -1,7 +1,7 @@
 // The settings page with the real connection monitor: fill on connection, state row every tick,
 // reconnection after Save.
-#include "core/text/Cp1251.h"
 #include "core/config/CellFormat.h"
+#include "core/text/Cp1251.h"
 #include "gui/wiring/SettingsWiring.h"
 #include "tests/gui/config/CellEditing.h"
 #include "tests/gui/monitor/WindowRig.h"

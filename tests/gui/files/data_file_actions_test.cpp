@@ -1,6 +1,6 @@
 #include "core/files/NativePath.h"
-#include "gui/app/AppSettings.h"
 #include "core/config/DateTimeText.h"
+#include "gui/app/AppSettings.h"
 #include "tests/gui/files/FileTestLogger.h"
 #include "tests/gui/monitor/WindowRig.h"
 

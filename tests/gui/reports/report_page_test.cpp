@@ -3,10 +3,10 @@
 #include "core/reports/ReportSettingsStore.h"
 #include "gui/app/TMainForm.h"
 #include "gui/reports/ReportCellDelegate.h"
-#include "report/ReportDocument.h"
 #include "gui/reports/ReportPage.h"
 #include "gui/reports/ReportPreview.h"
 #include "gui/reports/ReportSettingsGrid.h"
+#include "report/ReportDocument.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessages.h"
 
