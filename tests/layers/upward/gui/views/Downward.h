@@ -1,0 +1,3 @@
+#pragma once
+// Points down a floor: allowed.
+#include "gui/app/Window.h"
