@@ -4,18 +4,13 @@
 #include "core/config/CellFormat.h"
 #include "core/config/ChoiceTexts.h"
 #include "core/config/LoggerAlarm.h"
-#include "core/config/LoggerLimits.h"
 #include "core/config/ProfileStore.h"
-#include "core/config/SettingsTexts.h"
 #include "core/device/Dorvat.h"
-#include "core/text/ClockSeconds.h"
-#include "core/text/Cp1251.h"
 #include "core/text/Dictionary.h"
 #include "core/text/IniFile.h"
 #include "core/text/UserFiles.h"
 
 #include <QLocale>
-#include <tuple>
 
 namespace {
 
@@ -68,39 +63,6 @@ bool splitDateTime(const QString& value, QString* date, QString* time)
 } // namespace
 
 namespace configurecells {
-
-SaveValidator::Input fromLogger(const Dorvat& d, const Dictionary& dict)
-{
-    SaveValidator::Input input;
-    ProfileCells& c = input.cells;
-    const auto& config = d.config;
-    c.pr = cellformat::timeOfDay(d.period);
-    c.nm = Cp1251::decodeField(cfg::name(config), cfg::kNameLength);
-    c.tw = settingstexts::recordTypeText(dict, field::get(config, cfg::recordType));
-    const std::uint8_t startType = field::get(config, cfg::startType);
-    c.ts = settingstexts::startTypeText(dict, startType);
-    input.startTypeChoice = startType == 0 ? 0 : 1;
-    if (startType == 0) {
-        c.tbeg = cellformat::date(clockseconds::toDateTime(field::get(config, cfg::startTime)).date());
-        c.tend = cellformat::date(clockseconds::toDateTime(field::get(config, cfg::endTime)).date());
-        c.ttbeg = cellformat::timeOfDay(field::get(config, cfg::startTime));
-        c.ttend = cellformat::timeOfDay(field::get(config, cfg::endTime));
-    }
-    c.sch = field::get(config, cfg::dailyCycles) != 0;
-    c.ind = field::get(config, cfg::indication) != 0;
-    if (d.delayVariant)
-        input.stdelay = QString::number(field::get(d.configDelay, cfg::d::startDelay));
-    const loggerlimits::View view = loggerlimits::view(d);
-    for (const auto& [side, on, temperature, humidity, time] :
-         {std::tuple{&view.high, &c.lhi, &c.thi, &c.rhhi, &c.tmhi}, std::tuple{&view.low, &c.llo, &c.tlo, &c.rhlo, &c.tmlo}}) {
-        *on = side->anySet();
-        *temperature = side->temperature;
-        *humidity = side->humidity;
-        if (side->anySet())
-            *time = side->allowedTime;
-    }
-    return input;
-}
 
 int applyProfile(SaveValidator::Input& input, const QString& path, const QString& name, const Dorvat& dorvat,
                  const Dictionary& dict, QString* error)

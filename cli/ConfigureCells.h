@@ -1,6 +1,6 @@
 #pragma once
-// The settings table configure hands to Save's validation, as the window would hold it: filled
-// from the logger, replaced by a profile, then changed by the command line's settings options.
+// What configure changes in the settings model (settingsmodel::fromLogger) before Save's
+// validation, as the window's user would: a profile, then the command line's settings options.
 #include "core/config/ProfileCells.h"
 #include "core/config/SaveValidator.h"
 
@@ -13,9 +13,6 @@ class Dictionary;
 class Dorvat;
 
 namespace configurecells {
-
-// The cells as the window fills them from the device object.
-SaveValidator::Input fromLogger(const Dorvat& dorvat, const Dictionary& dictionary);
 
 // Section `name` of the profiles file `path` over `input`: only the keys the section holds, the
 // other cells stay as the logger has them. An empty `path` is the user's own profiles file (the

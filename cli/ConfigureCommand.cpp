@@ -6,6 +6,7 @@
 #include "cli/TerminalQuestion.h"
 #include "core/config/ConfigurationSave.h"
 #include "core/config/SaveValidator.h"
+#include "core/config/SettingsModel.h"
 #include "core/text/ClockSeconds.h"
 #include "core/text/Dictionary.h"
 
@@ -30,7 +31,7 @@ Outcome settingsFor(const CliOptions& options, Dorvat& dorvat, SaveValidator::Re
     if (const auto why = configurechecks::unheldOption(options.settings, logger, model, dict))
         return {ExitUsage, *why};
 
-    SaveValidator::Input input = configurecells::fromLogger(dorvat, dict);
+    SaveValidator::Input input = settingsmodel::fromLogger(dorvat, dict);
     const QString ownName = input.cells.nm;
     QString error;
     if (!options.profile.isEmpty() || !options.profileFile.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // Fills the settings and information tables from the device object: after every (re)connection,
-// the Read button, a refused Save, an erase, an opened data file and a language change.
+// the Read button, a refused Save, an erase, an opened data file and a language change. The
+// settings cells and the rows shown are the settings model's (core/config/SettingsModel).
 #include <functional>
 
 class Dictionary;
@@ -9,6 +10,7 @@ class LimitFilters;
 class QTableWidget;
 class QWidget;
 class SettingsGrid;
+struct ProfileCells;
 
 class SettingsFiller
 {
@@ -23,11 +25,9 @@ public:
     void fillSettingsTables();
 
 private:
-    void fillSchedule();
     void fillInfoTable();
     void fillViolations();
-    void fillLimits();
-    void setRowVisibility();
+    void fillLimits(const ProfileCells& cells);
 
     Dorvat& dorvat_;
     const Dictionary& d_;

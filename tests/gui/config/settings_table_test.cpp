@@ -1,6 +1,7 @@
-#include "core/measure/LimitCodes.h"
 #include "core/config/CellFormat.h"
+#include "core/config/SettingsModel.h"
 #include "core/config/SettingsTexts.h"
+#include "core/measure/LimitCodes.h"
 #include "gui/config/LimitFilters.h"
 #include "gui/config/SettingsCellDelegate.h"
 #include "sim/DemoLogger.h"
@@ -152,6 +153,13 @@ TEST(SettingsTable, RowVisibilityFollowsVariantStartTypeAndLimits)
         QStringList hidden = hiddenRows(f);
         hidden.sort();
         EXPECT_EQ(hidden, expected) << c.name;
+        // The command line's configure starts from the same model: the rows it knows hidden and
+        // the cells it would validate are those the window shows.
+        QStringList modelHidden = settingsmodel::hiddenRows(f.dorvat);
+        modelHidden.sort();
+        modelHidden.removeDuplicates();
+        EXPECT_EQ(modelHidden, expected) << c.name;
+        EXPECT_EQ(settingsmodel::fromLogger(f.dorvat, f.form.dictionary()).cells, f.grid().profileCells()) << c.name;
     }
 }
 
