@@ -3,7 +3,9 @@
 #include "gui/app/AppWindows.h"
 #include "gui/app/DorvatApplication.h"
 #include "gui/app/PageLinks.h"
+#include "gui/archive/ArchivePage.h"
 #include "gui/archive/ArchiveWiring.h"
+#include "gui/archive/HistoryView.h"
 #include "gui/calibration/CalibrationPages.h"
 #include "gui/config/SettingsWiring.h"
 #include "gui/monitor/AppController.h"
@@ -41,7 +43,8 @@ int main(int argc, char** argv)
     CalibrationPages& calibration = attachCalibrationPages(controller, &settingsPage);
     reports::ReportPage& report = reports::attachReportPage(controller);
     linkPages(controller, calibration, report);
-    attachArchive(controller);
+    // The history's "Отчёт" makes the report as the report settings' button does.
+    attachArchive(controller).page.history().makeReport = [&report] { report.createReport(); };
     if (!settings->dataFile.isEmpty())
         QTimer::singleShot(0, &controller, [&controller, &settings] { controller.openDataFileAt(settings->dataFile); });
     return app.exec();
