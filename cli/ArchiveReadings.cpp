@@ -3,6 +3,8 @@
 #include "cli/Commands.h"
 #include "cli/DataFileInput.h"
 #include "cli/IsoMoment.h"
+#include "cli/JsonNumber.h"
+#include "cli/OutputTarget.h"
 #include "cli/StandardStreams.h"
 #include "core/archive/ArchiveHistory.h"
 #include "core/files/CsvWriter.h"
@@ -12,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <cmath>
 
 namespace {
@@ -109,7 +112,7 @@ std::optional<ReadingOptions> parseOptions(const QString& action, const QStringL
 // Wall-clock time of the logger, as the data's own times are printed.
 QString clockText(std::int64_t seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 QString durationText(std::int64_t seconds)
@@ -133,6 +136,11 @@ int archiveHistory(ArchiveStore& archive, const QStringList& arguments)
         return fail(ExitUsage, error);
     if (o->serials.size() != 1 || o->output.isEmpty())
         return fail(ExitUsage, QStringLiteral("archive history needs --serial N and -o FILE.csv|FILE.xlsx (or -o -)"));
+    // The name is checked before the archive is read, as export checks it before the file.
+    if (const int code = checkOutputTarget(o->output, {QStringLiteral("csv"), QStringLiteral("xlsx")}, true,
+                                           QStringLiteral("name it .csv or .xlsx"));
+        code != ExitOk)
+        return code;
     CliOptions output;
     output.output = o->output;
     ArchiveProblem problem;
@@ -187,7 +195,7 @@ int archiveExcursions(ArchiveStore& archive, const QStringList& arguments)
                 {QStringLiteral("end"), clockText(e.end)},
                 {QStringLiteral("duration"), qint64(e.duration())},
                 {QStringLiteral("readings"), qint64(e.readings)},
-                {QStringLiteral("extreme"), double(e.extreme)},
+                {QStringLiteral("extreme"), jsonNumber(e.extreme)},
                 {QStringLiteral("entry"), e.entryId},
             });
         printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)).trimmed());
