@@ -40,7 +40,7 @@ QString ExcursionTableModel::timeText(std::int64_t clockSeconds)
 {
     const QLocale locale;
     // The wall clock's fields, whatever the machine's zone.
-    const QDateTime wall = QDateTime::fromSecsSinceEpoch(clockSeconds, QTimeZone::UTC);
+    const QDateTime wall = QDateTime::fromSecsSinceEpoch(clockSeconds, QTimeZone::utc());
     return locale.toString(wall.date(), QLocale::ShortFormat) + QLatin1Char(' ')
            + locale.toString(wall.time(), CellTime::withoutZone(locale.timeFormat(QLocale::LongFormat)));
 }

@@ -32,9 +32,14 @@ HistoryChart::HistoryChart(QCustomPlot* plot, QLabel* readout, QObject* parent)
 {
     // The runs lie under the lines, over the grid.
     plot->addLayer(QLatin1String(kRunsLayer), plot->layer(QStringLiteral("main")), QCustomPlot::limBelow);
-    plot->legend->setVisible(true);
-    plot->legend->setBrush(QColor(255, 255, 255, 220));
-    plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    // The legend in a row above the plot area, never over the lines.
+    plot->plotLayout()->insertRow(0);
+    plot->plotLayout()->addElement(0, 0, plot->legend);
+    plot->plotLayout()->setRowStretchFactor(0, 0.001);
+    plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
+    plot->legend->setWrap(5);
+    plot->legend->setBorderPen(Qt::NoPen);
+    plot->legend->setMargins(QMargins(0, 2, 0, 0));
     setCursorVisible(true);
     clear();
 }

@@ -46,7 +46,7 @@ Widget* historyNamed(Widget* widget, const char* name)
 
 std::int64_t clockSecondsOf(const QDateTime& wallClock)
 {
-    return QDateTime(wallClock.date(), wallClock.time(), QTimeZone::UTC).toSecsSinceEpoch();
+    return QDateTime(wallClock.date(), wallClock.time(), QTimeZone::utc()).toSecsSinceEpoch();
 }
 
 // Wait cursor while the archive is read on the window's thread.
@@ -130,6 +130,7 @@ HistoryView::HistoryView(TMainForm& window, ArchiveConnection& connection, QWidg
     split->addWidget(table_);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    split->setSizes({3, 1}); // weights: the chart three quarters
     split->setChildrenCollapsible(false);
     auto* right = new QVBoxLayout;
     right->addLayout(fields);
@@ -151,6 +152,11 @@ HistoryView::HistoryView(TMainForm& window, ArchiveConnection& connection, QWidg
     connect(open_, &QPushButton::clicked, this, &HistoryView::openRange);
     connect(report_, &QPushButton::clicked, this, &HistoryView::reportRange);
     connect(loggers_, &QListWidget::itemChanged, this, &HistoryView::updateButtons);
+    // A download archived while the history is shown may bring a logger it does not list yet.
+    connect(&connection, &ArchiveConnection::entriesChanged, this, [this] {
+        if (isVisible())
+            reloadLoggers();
+    });
     connect(window.ui()->m_openfile, &QAction::changed, this, &HistoryView::updateButtons);
     connect(&window, &TMainForm::translationApplied, this, &HistoryView::retranslate);
     retranslate();

@@ -14,6 +14,8 @@
 #include "gui/archive/HistoryView.h"
 #include "gui/reports/ReportPage.h"
 #include "gui/reports/ReportWiring.h"
+#include "gui/views/DataTablePage.h"
+#include "gui/views/DataViews.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -28,17 +30,17 @@
 namespace {
 
 // 2024-01-11 19:06:40; the day ends at 1705017599.
-constexpr std::uint32_t kStart = 1705000000;
-constexpr std::uint32_t kMidnight = 1705017600;
-const QDate kDay(2024, 1, 11);
+constexpr std::uint32_t kFirstStart = 1705000000;
+constexpr std::uint32_t kNextMidnight = 1705017600;
+const QDate kHistoryDay(2024, 1, 11);
 
-struct Reading
+struct TimedValue
 {
     double time;
     double value;
-    bool operator==(const Reading&) const = default;
+    bool operator==(const TimedValue&) const = default;
 };
-using Run = std::vector<Reading>;
+using Readings = std::vector<TimedValue>;
 
 class HistoryViewTest : public ::testing::Test
 {
@@ -53,11 +55,11 @@ protected:
         ArchiveSettings{}.save();
         parts = std::make_unique<ArchiveParts>(attachArchive(rig->controller));
         // Two downloads a logger: the second holds the first's session again.
-        downloadSession(kStart, 400);
-        downloadSession(kMidnight - 1000, 300); // 100 records on the day, 200 after it
+        downloadSession(kFirstStart, 400);
+        downloadSession(kNextMidnight - 1000, 300); // 100 records on the day, 200 after it
         swapLogger(0x1002, 2, QStringLiteral("Склад"));
-        downloadSession(kStart + 600, 500);
-        downloadSession(kStart + 8000, 200);
+        downloadSession(kFirstStart + 600, 500);
+        downloadSession(kFirstStart + 8000, 200);
         swapLogger(0, 0, {});
         ASSERT_TRUE(rig->messages.shown.isEmpty()) << rig->messages.texts().join('|').toStdString();
 
@@ -68,8 +70,8 @@ protected:
         for (const ArchivedLogger& logger : *loggers)
             serials.push_back(logger.serialNumber);
         ASSERT_EQ(serials.size(), 2u);
-        child<QDateEdit>("historyFrom")->setDate(kDay);
-        child<QDateEdit>("historyTo")->setDate(kDay);
+        child<QDateEdit>("historyFrom")->setDate(kHistoryDay);
+        child<QDateEdit>("historyTo")->setDate(kHistoryDay);
     }
 
     void TearDown() override { qunsetenv("DORVAT_ARCHIVE"); }
@@ -116,11 +118,11 @@ protected:
     }
 
     // Channel 1 of each segment with a reading.
-    static std::vector<Run> segmentsOf(const LoggerHistory& h)
+    static std::vector<Readings> segmentsOf(const LoggerHistory& h)
     {
-        std::vector<Run> runs;
+        std::vector<Readings> runs;
         for (const HistorySegment& s : h.segments) {
-            Run run;
+            Readings run;
             for (std::size_t i = 0; i < s.size(); ++i)
                 run.push_back({double(s.time(i)), double(s.values[0][i])});
             if (!run.empty())
@@ -130,16 +132,16 @@ protected:
     }
 
     // The points of a line between its breaks.
-    static std::vector<Run> piecesOf(const QCPGraphDataContainer& data)
+    static std::vector<Readings> piecesOf(const QCPGraphDataContainer& data)
     {
-        std::vector<Run> pieces(1);
-        for (const QCPGraphData& p : data) {
-            if (std::isnan(p.value))
+        std::vector<Readings> pieces(1);
+        for (auto p = data.constBegin(); p != data.constEnd(); ++p) {
+            if (std::isnan(p->value))
                 pieces.emplace_back();
             else
-                pieces.back().push_back({p.key, p.value});
+                pieces.back().push_back({p->key, p->value});
         }
-        std::erase_if(pieces, [](const Run& r) { return r.empty(); });
+        std::erase_if(pieces, [](const Readings& r) { return r.empty(); });
         return pieces;
     }
 
@@ -170,8 +172,11 @@ TEST_F(HistoryViewTest, TwoTickedLoggersAreTwoLinesOfTheirReadingsBrokenBetweenS
         for (const QCPGraphData& p : *chart.line(i).data())
             EXPECT_TRUE(view().range().contains(std::int64_t(p.key))) << p.key;
     }
-    // The first logger's two sessions: one line broken once.
+    // Each logger's own: the first one's two sessions (one line broken once), the second one's
+    // readings from its own start.
     EXPECT_EQ(piecesOf(*chart.line(0).data()).size(), 2u);
+    EXPECT_EQ(piecesOf(*chart.line(0).data()).front().front().time, kFirstStart);
+    EXPECT_EQ(piecesOf(*chart.line(1).data()).front().front().time, kFirstStart + 600);
     EXPECT_EQ(child<QLabel>("historyLine")->text(), QString());
 }
 
@@ -181,8 +186,8 @@ TEST_F(HistoryViewTest, TheListedRunsAreTheBoundsRunsOnEitherSide)
         view().tickLogger(serial);
     // A bound inside the readings: runs on both sides.
     std::vector<double> values;
-    for (const Run& r : segmentsOf(historyOf(serials[0])))
-        for (const Reading& reading : r)
+    for (const Readings& r : segmentsOf(historyOf(serials[0])))
+        for (const TimedValue& reading : r)
             values.push_back(reading.value);
     std::sort(values.begin(), values.end());
     const double bound = std::round(values[values.size() / 2] * 100) / 100;
@@ -202,13 +207,13 @@ TEST_F(HistoryViewTest, TheListedRunsAreTheBoundsRunsOnEitherSide)
         struct Expected
         {
             std::uint32_t serial;
-            Run run;
+            Readings run;
         };
         std::vector<Expected> expected;
         for (const std::uint32_t serial : serials)
-            for (const Run& segment : segmentsOf(historyOf(serial))) {
-                Run run;
-                for (const Reading& r : segment) {
+            for (const Readings& segment : segmentsOf(historyOf(serial))) {
+                Readings run;
+                for (const TimedValue& r : segment) {
                     const bool beyond = c.above ? r.value > bound : r.value < bound;
                     if (beyond)
                         run.push_back(r);
@@ -232,7 +237,7 @@ TEST_F(HistoryViewTest, TheListedRunsAreTheBoundsRunsOnEitherSide)
             EXPECT_EQ(cell(ExcursionTableModel::End, Qt::EditRole).toLongLong(), std::int64_t(e.run.back().time));
             EXPECT_EQ(cell(ExcursionTableModel::Start).toString(), ExcursionTableModel::timeText(std::int64_t(e.run.front().time)));
             EXPECT_EQ(cell(ExcursionTableModel::Duration, Qt::EditRole).toLongLong(), std::int64_t(e.run.size()) * 10);
-            const auto extreme = std::minmax_element(e.run.begin(), e.run.end(), [](const Reading& a, const Reading& b) { return a.value < b.value; });
+            const auto extreme = std::minmax_element(e.run.begin(), e.run.end(), [](const TimedValue& a, const TimedValue& b) { return a.value < b.value; });
             EXPECT_FLOAT_EQ(cell(ExcursionTableModel::Extreme, Qt::EditRole).toFloat(),
                             float(c.above ? extreme.second->value : extreme.first->value));
             drawn[e.serial] += e.run.size();
@@ -240,7 +245,7 @@ TEST_F(HistoryViewTest, TheListedRunsAreTheBoundsRunsOnEitherSide)
         // Drawn over the lines: every reading of every run.
         for (int i = 0; i < 2; ++i) {
             std::size_t points = 0;
-            for (const Run& piece : piecesOf(*view().chart().runsOf(i)))
+            for (const Readings& piece : piecesOf(*view().chart().runsOf(i)))
                 points += piece.size();
             EXPECT_EQ(points, drawn[serials[std::size_t(i)]]) << i;
         }
@@ -265,16 +270,16 @@ TEST_F(HistoryViewTest, ReportHoldsTheRangesRecordsAsADownload)
     const SessionStore& held = rig->controller.sessions();
     const Dorvat& device = rig->controller.device();
     ASSERT_EQ(held.size(), 2u);
-    std::vector<Reading> times, expectedTimes;
+    std::vector<TimedValue> times, expectedTimes;
     for (std::size_t s = 0; s < held.size(); ++s)
-        for (std::size_t k = 0; k < recordCountOf(held, device.valueCount, s); ++k)
-            times.push_back({double(recordTime(device.sessionInfo[s], device.period, k)), 0});
-    for (const Run& segment : segmentsOf(expected))
-        for (const Reading& r : segment)
+        for (std::size_t k = 0; k < measure::recordCountOf(held, device.valueCount, s); ++k)
+            times.push_back({double(measure::recordTime(device.sessionInfo[s], device.period, k)), 0});
+    for (const Readings& segment : segmentsOf(expected))
+        for (const TimedValue& r : segment)
             expectedTimes.push_back({r.time, 0});
     EXPECT_EQ(times.size(), 500u);
     EXPECT_EQ(times, expectedTimes);
-    EXPECT_EQ(times.back().time, kMidnight - 10);
+    EXPECT_EQ(times.back().time, kNextMidnight - 10);
     // The data table takes it as it takes a download.
     EXPECT_EQ(rig->controller.views().table().model().sessions().sessions.size(), 2u);
 }
