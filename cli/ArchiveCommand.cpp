@@ -1,5 +1,7 @@
-// dorvat-cli archive: list, get, import, delete and path of the download archive.
+// dorvat-cli archive: list, get, import, delete and path of the download archive, and the
+// readings across downloads (history, excursions).
 #include "cli/ArchiveImport.h"
+#include "cli/ArchiveReadings.h"
 #include "cli/CliArchive.h"
 #include "cli/CliDictionary.h"
 #include "cli/Commands.h"
@@ -24,6 +26,9 @@ QString archiveHelpText()
         "       dorvat-cli archive import FILE.dvt... (- reads standard input)\n"
         "       dorvat-cli archive delete ID [--yes]\n"
         "       dorvat-cli archive path\n"
+        "       dorvat-cli archive history --serial N [--from WHEN] [--to WHEN] -o FILE.csv|FILE.xlsx|-\n"
+        "       dorvat-cli archive excursions (--above X | --below X) [--channel C] [--serial N]...\n"
+        "                  [--from WHEN] [--to WHEN] [--min-duration D] [--json]\n"
         "\n"
         "The archive keeps every download with the PC's name and the user's account name. It is\n"
         "archive.sqlite in the per-user data folder (~/.local/share/dorvat), or what DORVAT_ARCHIVE\n"
@@ -39,7 +44,16 @@ QString archiveHelpText()
         "  get       writes an entry's data file as it was archived (-o - to standard output)\n"
         "  import    archives existing data files; the same sessions are kept once\n"
         "  delete    removes an entry (asks on a terminal; a script gives --yes)\n"
-        "  path      prints where the archive is\n");
+        "  path      prints where the archive is\n"
+        "  history   writes a logger's readings across its downloads, each instant once, as export\n"
+        "            writes a data file (CSV, or a workbook for .xlsx): a session per block, each\n"
+        "            recording's records clipped to --from/--to, taken from the download that holds\n"
+        "            most of it; at most 21 sessions of one recording period (the newest)\n"
+        "  excursions lists every run of consecutive readings above (or below) X on channel C\n"
+        "            (1, 2 or 3; default 1) across the loggers: start and end are the times of the\n"
+        "            run's first and last reading (the logger's clock), the duration counts one\n"
+        "            recording period per reading; a run ends at a session's end. --min-duration\n"
+        "            leaves out shorter runs (seconds, or 15m, 2h, 1d)\n");
 }
 
 namespace {
@@ -261,7 +275,9 @@ int runArchive(const CliOptions& options)
             return fail(ExitFailure, problem.detail);
         printOut(location->text());
         return ExitOk;
-    } else if (action != QLatin1String("get") && action != QLatin1String("import") && action != QLatin1String("delete")) {
+    } else if (!QStringList{QStringLiteral("get"), QStringLiteral("import"), QStringLiteral("delete"),
+                            QStringLiteral("history"), QStringLiteral("excursions")}
+                    .contains(action)) {
         return fail(ExitUsage, QStringLiteral("unknown archive command %1 (see dorvat-cli archive --help)").arg(action));
     }
     QString error;
@@ -274,5 +290,9 @@ int runArchive(const CliOptions& options)
         return getEntry(*archive, rest);
     if (action == QLatin1String("delete"))
         return deleteEntry(*archive, rest);
+    if (action == QLatin1String("history"))
+        return archiveHistory(*archive, rest);
+    if (action == QLatin1String("excursions"))
+        return archiveExcursions(*archive, rest);
     return importDataFiles(*archive, rest);
 }

@@ -7,6 +7,9 @@ int runInfo(const CliOptions& options);
 int runDownload(const CliOptions& options);
 int runDump(const CliOptions& options);
 int runExport(const CliOptions& options);
+class DataFileInput;
+// What `input` holds written as export writes a file's (CSV or .xlsx by options.output's name).
+int exportHeldData(const CliOptions& options, const DataFileInput& input);
 int runReport(const CliOptions& options);
 int runConfigure(const CliOptions& options);
 int runErase(const CliOptions& options);

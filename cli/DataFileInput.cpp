@@ -49,7 +49,12 @@ int DataFileInput::open(const QString& path)
         // The detail names the file and the reason already.
         return fail(ExitFailure, problem.detail);
     }
-    if (!devicefile::applyImageToDevice(*image, *dorvat_, store_))
+    return open(*image, name);
+}
+
+int DataFileInput::open(const DataFileImage& image, const QString& name)
+{
+    if (!devicefile::applyImageToDevice(image, *dorvat_, store_))
         return fail(ExitDamagedFile, QStringLiteral("%1 is damaged: inconsistent parts").arg(name));
     return ExitOk;
 }

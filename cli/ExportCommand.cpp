@@ -138,6 +138,13 @@ int runExport(const CliOptions& options)
     DataFileInput input;
     if (const int code = input.open(options.files.front()); code != ExitOk)
         return code;
+    return exportHeldData(options, input);
+}
+
+int exportHeldData(const CliOptions& options, const DataFileInput& input)
+{
+    if (const int code = checkExportTarget(options); code != ExitOk)
+        return code;
     if (wantsWorkbook(options)) {
         const int code = exportWorkbook(options, input);
         return code == ExitOk ? reportWritten(options, input) : code;

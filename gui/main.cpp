@@ -2,6 +2,8 @@
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/DorvatApplication.h"
+#include "gui/archive/ArchivePage.h"
+#include "gui/archive/HistoryView.h"
 #include "gui/calibration/CalibrationPages.h"
 #include "gui/wiring/AppController.h"
 #include "gui/wiring/ArchiveWiring.h"
@@ -42,7 +44,8 @@ int main(int argc, char** argv)
     CalibrationPages& calibration = attachCalibrationPages(controller, &settingsPage);
     reports::ReportPage& report = reports::attachReportPage(controller);
     linkPages(controller, calibration, report);
-    attachArchive(controller);
+    // The history's "Отчёт" makes the report as the report settings' button does.
+    attachArchive(controller).page.history().makeReport = [&report] { report.createReport(); };
     if (!settings->dataFile.isEmpty())
         QTimer::singleShot(0, &controller, [&controller, &settings] { controller.openDataFileAt(settings->dataFile); });
     return app.exec();

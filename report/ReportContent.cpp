@@ -57,12 +57,6 @@ AlarmFields alarmFields(const Dorvat& d, AlarmKind kind)
             field::get(d.configT, cfg::b::highLimitTime)};
 }
 
-std::span<const std::uint8_t> ptImage(const Dorvat& d)
-{
-    constexpr std::uint8_t kPT = 6;
-    return std::span<const std::uint8_t>(d.adjustment).subspan(adj::areaOffset(kPT), adj::length(kPT));
-}
-
 class TitleBuilder
 {
 public:
@@ -333,6 +327,12 @@ QString ReportContent::valueText(std::size_t row, int column) const
     if (rawValues)
         return rawNumber(v);
     return reportNumber(v, column == 2 ? 5 : 4);
+}
+
+std::span<const std::uint8_t> ptImage(const Dorvat& d)
+{
+    constexpr std::uint8_t kPT = 6;
+    return std::span<const std::uint8_t>(d.adjustment).subspan(adj::areaOffset(kPT), adj::length(kPT));
 }
 
 BuildResult buildReportContent(const ReportInput& in)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <span>
 #include <cstdint>
 #include <vector>
 
@@ -82,5 +83,8 @@ struct BuildResult
 };
 
 BuildResult buildReportContent(const ReportInput& input);
+
+// The "PT" area of the adjustment block held (its output parameters and unit).
+std::span<const std::uint8_t> ptImage(const Dorvat& d);
 
 } // namespace reports

@@ -1,5 +1,6 @@
 #include "core/archive/ArchiveRecord.h"
 
+#include "core/archive/HeldDownload.h"
 #include "core/device/ConfigLayout.h"
 #include "core/device/Dorvat.h"
 #include "core/device/SessionTable.h"
@@ -18,14 +19,6 @@
 #include <QtEndian>
 
 namespace {
-
-// The device object reads the model texts; it never opens a device here.
-class NoDevices : public HidBackend
-{
-public:
-    std::vector<std::string> enumerate() override { return {}; }
-    std::unique_ptr<HidDevice> open(const std::string&) override { return nullptr; }
-};
 
 // The account the program runs under, from the system's account database: cron and services
 // start programs without $USER, and a user can set it to anything.
@@ -68,10 +61,8 @@ std::optional<ArchiveRecord> archiveRecordFromDataFile(const QByteArray& dataFil
 {
     DataFileProblem fileProblem;
     std::optional<DataFileImage> image = parseDataFile(dataFile, &fileProblem);
-    NoDevices none;
-    Dorvat dorvat(none);
-    SessionStore store;
-    if (!image || !devicefile::applyImageToDevice(*image, dorvat, store)) {
+    const std::unique_ptr<HeldDownload> held = image ? HeldDownload::fromImage(*image) : nullptr;
+    if (!held) {
         if (problem) {
             *problem = ArchiveProblem{};
             problem->kind = ArchiveError::BadDataFile;
@@ -80,6 +71,7 @@ std::optional<ArchiveRecord> archiveRecordFromDataFile(const QByteArray& dataFil
         }
         return std::nullopt;
     }
+    const Dorvat& dorvat = held->dorvat();
     ArchiveRecord record;
     record.serialNumber = image->serialNumber;
     record.model = dorvat.modelName();

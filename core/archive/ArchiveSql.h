@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <span>
 
 namespace archivesql {
 
@@ -23,6 +24,14 @@ bool fail(ArchiveProblem* problem, ArchiveError kind, const QString& where, cons
 // Prepares `sql`, binds `values` in order and executes it; on failure `problem` says what failed.
 bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values, ArchiveProblem* problem,
           ArchiveError kind, const QString& where);
+
+// A statement's text for the database: {id} is the key column, {blob} the bytes type, {floats}
+// a block of readings (see ReadingBlock), each as that database spells it.
+QString dialect(const char* statement, bool postgres);
+
+// Runs each statement (no values) in `dialect`; stops at the first failure.
+bool execAll(QSqlDatabase& db, std::span<const char* const> statements, const QString& where,
+             ArchiveProblem* problem);
 
 // A transaction that takes the write lock at once: SQLite's BEGIN IMMEDIATE, so two writers
 // queue instead of failing at their commit; PostgreSQL's BEGIN. Rolled back unless committed.

@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveSchema.h"
 #include "core/archive/NewArchiveFiles.h"
 #include "core/archive/ArchiveSql.h"
+#include "core/archive/ReadingStore.h"
 #include "core/files/DataFileReader.h"
 
 #include <QAtomicInteger>
@@ -220,7 +221,8 @@ std::optional<ArchiveAdded> ArchiveStore::add(const ArchiveRecord& record, Archi
     } else {
         QSqlQuery file(db_);
         if (!exec(file, QStringLiteral("INSERT INTO archive_file (entry_id, data_file) VALUES (?, ?)"),
-                  {added.id, record.dataFile}, problem, ArchiveError::WriteFailed, where))
+                  {added.id, record.dataFile}, problem, ArchiveError::WriteFailed, where)
+            || !readingstore::store(db_, added.id, record.image, where, problem))
             return std::nullopt;
     }
     if (!transaction.commit())
@@ -310,10 +312,22 @@ bool ArchiveStore::remove(qint64 id, ArchiveProblem* problem)
     archivesql::WriteTransaction transaction(db_, problem, ArchiveError::WriteFailed, where);
     if (!transaction.started())
         return false;
+    QSqlQuery serial(db_);
+    if (!exec(serial, QStringLiteral("SELECT serial_number FROM archive_entry WHERE id = ?"), {id}, problem,
+              ArchiveError::WriteFailed, where))
+        return false;
+    const bool known = serial.next();
+    const auto serialNumber = std::uint32_t(known ? serial.value(0).toLongLong() : 0);
+    serial.finish();
     QSqlQuery unlink(db_);
+    QSqlQuery readings(db_);
     QSqlQuery file(db_);
     QSqlQuery entry(db_);
-    if (!exec(unlink, QStringLiteral("UPDATE archive_entry SET extends_id = NULL WHERE extends_id = ?"), {id}, problem,
+    // The entry's readings go with it; other downloads of the logger that hold the same instants
+    // bring theirs back below.
+    if (!exec(readings, QStringLiteral("DELETE FROM reading_block WHERE entry_id = ?"), {id}, problem,
+              ArchiveError::WriteFailed, where)
+        || !exec(unlink, QStringLiteral("UPDATE archive_entry SET extends_id = NULL WHERE extends_id = ?"), {id}, problem,
               ArchiveError::WriteFailed, where)
         || !exec(file, QStringLiteral("DELETE FROM archive_file WHERE entry_id = ?"), {id}, problem,
                  ArchiveError::WriteFailed, where)
@@ -327,5 +341,7 @@ bool ArchiveStore::remove(qint64 id, ArchiveProblem* problem)
             problem->id = id;
         return false;
     }
+    if (known && !readingstore::refill(db_, serialNumber, where, problem))
+        return false;
     return transaction.commit();
 }

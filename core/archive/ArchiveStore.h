@@ -64,6 +64,8 @@ public:
     ArchiveStore& operator=(const ArchiveStore&) = delete;
 
     const ArchiveLocation& location() const { return location_; }
+    // The connection, for the queries of the archive's readings (ArchiveHistory).
+    QSqlDatabase& database() { return db_; }
 
     // Archives `record` (see ArchiveRecord); the same sessions again give the earlier entry back.
     std::optional<ArchiveAdded> add(const ArchiveRecord& record, ArchiveProblem* problem = nullptr);
@@ -78,7 +80,8 @@ public:
 
     // The archived data file's bytes, exactly as archived.
     std::optional<QByteArray> dataFile(qint64 id, ArchiveProblem* problem = nullptr);
-    // Removes an entry; entries that extended it stay and point to none.
+    // Removes an entry and the readings it brought; entries that extended it stay and point to
+    // none, and readings other entries hold as well are kept from those.
     bool remove(qint64 id, ArchiveProblem* problem = nullptr);
 
 private:

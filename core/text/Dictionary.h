@@ -322,6 +322,26 @@ public:
     QString archive_bad_option;
     QString archive_no_data_folder;
     QString archive_unknown_kind;
+    // The archive's history view: loggers over a date range, runs beyond a bound.
+    QString history_downloads_section;
+    QString history_section;
+    QString history_loggers;
+    QString history_channel;
+    QString history_bound;
+    QString history_above;
+    QString history_below;
+    QString history_range_of;
+    QString history_report;
+    QString history_col_channel;
+    QString history_col_start;
+    QString history_col_end;
+    QString history_col_duration;
+    QString history_col_extreme;
+    QString history_choose_loggers;
+    QString history_bad_bound;
+    QString history_no_readings;
+    QString history_excursions;
+    QString history_left_out;
     // Added: what the program keeps for its user, questions before unsaved data is lost, named profiles.
     QString recent_files;
     QString unsaved_data_question;

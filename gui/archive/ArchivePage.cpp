@@ -7,6 +7,7 @@
 #include "gui/app/TMainForm.h"
 #include "gui/archive/ArchiveConnection.h"
 #include "gui/archive/ArchiveListModel.h"
+#include "gui/archive/HistoryView.h"
 #include "gui/monitor/MainFormUi.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -96,12 +98,24 @@ ArchivePage::ArchivePage(TMainForm& window, ArchiveConnection& connection, QWidg
     optionsRow->addWidget(locationLabel_);
     optionsRow->addWidget(location_, 1);
     optionsRow->addWidget(apply_);
-    auto* layout = new QVBoxLayout(this);
+    auto* downloads = new QWidget(this);
+    auto* layout = new QVBoxLayout(downloads);
     layout->addLayout(filterRow);
     layout->addWidget(problem_);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
     layout->addLayout(optionsRow);
+    history_ = new HistoryView(window, connection, this);
+    history_->openDataFileBytes = [this](const QByteArray& bytes) { return openDataFileBytes && openDataFileBytes(bytes); };
+    sections_ = named(new QTabWidget(this), "archiveSections");
+    sections_->addTab(downloads, {});
+    sections_->addTab(history_, {});
+    (new QVBoxLayout(this))->addWidget(sections_);
+    // The loggers are read when the history is first shown, and anew each time.
+    connect(sections_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (sections_->widget(index) == history_)
+            history_->reloadLoggers();
+    });
 
     connect(show_, &QPushButton::clicked, this, &ArchivePage::showEntries);
     connect(serial_, &QLineEdit::returnPressed, this, &ArchivePage::showEntries);
@@ -137,6 +151,8 @@ void ArchivePage::retranslate()
     locationLabel_->setText(d.archive_location);
     location_->setPlaceholderText(d.archive_location_hint);
     apply_->setText(d.archive_apply);
+    sections_->setTabText(0, d.history_downloads_section);
+    sections_->setTabText(1, d.history_section);
     if (model_->columnCount() > 0) {
         emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
         // The headers' new texts are wider or narrower than the old.

@@ -2,16 +2,19 @@
 // The "Архив" tab: the archived downloads by logger and date, a filter by serial number, name and
 // download dates, and per entry Open (as a data file is opened), Save to a .dvt file and Delete.
 // Below them the archive's options: whether every download is archived, and where the archive is.
+// Beside that list, in a section of its own, the loggers' history (HistoryView).
 #include <QWidget>
 #include <functional>
 
 class ArchiveConnection;
 class ArchiveListModel;
+class HistoryView;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 class TMainForm;
 struct ArchiveFilter;
@@ -27,6 +30,7 @@ public:
 
     QTableView* list() const { return list_; }
     ArchiveListModel* model() const { return model_; }
+    HistoryView& history() const { return *history_; }
 
 public slots:
     void showEntries();         // "Показать", and after every change of the archive
@@ -64,4 +68,6 @@ private:
     QLabel* locationLabel_;
     QLineEdit* location_;
     QPushButton* apply_;
+    QTabWidget* sections_;
+    HistoryView* history_;
 };

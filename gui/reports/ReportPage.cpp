@@ -18,16 +18,6 @@
 
 namespace reports {
 
-namespace {
-
-std::span<const std::uint8_t> ptImage(const Dorvat& d)
-{
-    constexpr std::uint8_t kPT = 6;
-    return std::span<const std::uint8_t>(d.adjustment).subspan(adj::areaOffset(kPT), adj::length(kPT));
-}
-
-} // namespace
-
 ReportPage::ReportPage(TMainForm& window, Dorvat& dorvat, SessionStore& store, const QString& iniPath)
     : QObject(&window)
     , window_(window)

@@ -1,7 +1,7 @@
 #include "gui/views/ChartMouse.h"
 
-#include "gui/views/ChartPanel.h"
-#include "gui/views/ChartSidePanel.h"
+#include "gui/views/CursorReadout.h"
+#include "gui/views/TimeCharts.h"
 
 #include <QMouseEvent>
 #include <QTimer>
@@ -16,18 +16,18 @@ constexpr int kNotch = 120;
 
 } // namespace
 
-ChartMouse::ChartMouse(ChartPanel& charts, ChartSidePanel& side, QTimer& throttle, QObject* parent)
-    : QObject(parent), charts_(charts), side_(side), throttle_(throttle)
+ChartMouse::ChartMouse(TimeCharts& charts, CursorReadout& readout, QTimer& throttle, QObject* parent)
+    : QObject(parent), charts_(charts), readout_(readout), throttle_(throttle)
 {
     throttle_.setSingleShot(true);
     connect(&throttle_, &QTimer::timeout, this, &ChartMouse::throttleTick);
-    for (int id = 0; id < ChartPanel::kCharts; ++id)
+    for (int id = 0; id < charts_.chartCount(); ++id)
         charts_.chart(id)->installEventFilter(this);
 }
 
 int ChartMouse::chartId(QObject* watched) const
 {
-    for (int id = 0; id < ChartPanel::kCharts; ++id) {
+    for (int id = 0; id < charts_.chartCount(); ++id) {
         if (watched == charts_.chart(id))
             return id;
     }
@@ -37,9 +37,9 @@ int ChartMouse::chartId(QObject* watched) const
 void ChartMouse::handleMove(int id, const QPoint& pos)
 {
     ++movesHandled_;
-    Q_UNUSED(id) // the time is read on Chart1's axis at the same pixel column
-    const double time = charts_.chart(ChartPanel::Top)->xAxis->pixelToCoord(pos.x());
-    side_.showCursorValues(time);
+    Q_UNUSED(id) // the time is read on the first chart's axis at the same pixel column
+    const double time = charts_.chart(0)->xAxis->pixelToCoord(pos.x());
+    readout_.showCursorValues(time);
     charts_.drawCursorLines(pos.x());
     if (afterMove)
         afterMove();
@@ -60,7 +60,7 @@ void ChartMouse::throttleTick()
 void ChartMouse::wheelNotch(bool up)
 {
     if (charts_.wheelNotch(up)) {
-        side_.refreshSidePanel();
+        readout_.refreshSidePanel();
         charts_.refreshLimitLines();
         charts_.replotCharts();
     }
@@ -161,11 +161,11 @@ bool ChartMouse::eventFilter(QObject* watched, QEvent* event)
             charts_.refreshLimitLines();
             charts_.replotCharts();
         }
-        side_.refreshSidePanel();
+        readout_.refreshSidePanel();
         return handled;
     }
     case QEvent::Leave:
-        side_.refreshSidePanel();
+        readout_.refreshSidePanel();
         return false;
     default:
         return false;

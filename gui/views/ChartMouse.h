@@ -1,5 +1,5 @@
 #pragma once
-// The mouse over the three charts: the wheel narrows or widens the shared time range, a right-
+// The mouse over charts that share a time axis (the three of "График", the archive's history): the wheel narrows or widens the shared time range, a right-
 // button rectangle dragged to the right zooms (dragged to the left it steps back one zoom), a
 // right click without a drag opens the picture menu, a left drag scrolls the chart it is on (the
 // others follow on release), and a move shows the cursor line and the values under it.
@@ -12,18 +12,18 @@
 #include <QPointer>
 #include <functional>
 
-class ChartPanel;
-class ChartSidePanel;
+class CursorReadout;
 class QCustomPlot;
 class QCPItemRect;
 class QTimer;
+class TimeCharts;
 
 class ChartMouse : public QObject
 {
     Q_OBJECT
 public:
     // `throttle`: a single-shot timer (the window's 1 ms Timer2).
-    ChartMouse(ChartPanel& charts, ChartSidePanel& side, QTimer& throttle, QObject* parent = nullptr);
+    ChartMouse(TimeCharts& charts, CursorReadout& readout, QTimer& throttle, QObject* parent = nullptr);
 
     // Right click without a drag on `chart` at `globalPos` (the picture menu).
     std::function<void(QCustomPlot* chart, const QPoint& globalPos)> contextMenu;
@@ -45,8 +45,8 @@ private:
     void showZoomRect(QCustomPlot* plot, const QRect& rect);
     void hideZoomRect();
 
-    ChartPanel& charts_;
-    ChartSidePanel& side_;
+    TimeCharts& charts_;
+    CursorReadout& readout_;
     QTimer& throttle_;
     bool busy_ = false;
     bool pending_ = false;

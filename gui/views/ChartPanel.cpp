@@ -1,9 +1,7 @@
 #include "gui/views/ChartPanel.h"
 
 #include "gui/views/ShownSessions.h"
-#include "core/text/TimeLabels.h"
 
-#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,30 +10,6 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr const char* kLinesLayer = "lines";
-
-// A date-time ticker whose ticks are never closer than the step the time-label choice allows.
-class TimeTicker : public QCPAxisTickerDateTime
-{
-public:
-    double minStep = 1;
-
-protected:
-    double getTickStep(const QCPRange& range) override
-    {
-        return std::max(QCPAxisTickerDateTime::getTickStep(range), minStep);
-    }
-};
-
-QCPCurve* makeCurve(QCustomPlot* plot, QCPAxis* valueAxis, const QString& name, const QColor& color)
-{
-    auto* curve = new QCPCurve(plot->xAxis, valueAxis);
-    curve->setName(name);
-    curve->setPen(QPen(color, 1));
-    curve->setLayer(QLatin1String(kLinesLayer));
-    curve->setVisible(false);
-    return curve;
-}
 
 bool shows(const QCPAbstractPlottable* p, const QCPAxis* axis)
 {
@@ -45,22 +19,13 @@ bool shows(const QCPAbstractPlottable* p, const QCPAxis* axis)
 } // namespace
 
 ChartPanel::ChartPanel(QCustomPlot* chart1, QCustomPlot* chart3, QCustomPlot* chart4, QObject* parent)
-    : QObject(parent), charts_{chart1, chart3, chart4}
+    : TimeCharts({chart1, chart3, chart4}, parent), charts_{chart1, chart3, chart4}
 {
     margins_ = new QCPMarginGroup(chart1);
-    for (int id = 0; id < kCharts; ++id) {
-        setupChart(charts_[std::size_t(id)], id == Bottom);
-        charts_[std::size_t(id)]->installEventFilter(this);
-    }
-    const QString mark = QStringLiteral("Mark");
-    for (int id = 0; id < kCharts; ++id) {
-        QCustomPlot* plot = charts_[std::size_t(id)];
-        marks_[std::size_t(id)] = makeCurve(plot, plot->yAxis, mark, Qt::black);
-    }
-    series4_ = makeCurve(chart1, chart1->yAxis, QStringLiteral("Series4"), Qt::red);
-    series5_ = makeCurve(chart1, chart1->yAxis2, QStringLiteral("Series5"), Qt::blue);
-    limit2_ = makeCurve(chart3, chart3->yAxis, QStringLiteral("Limit2"), Qt::blue);
-    limit3_ = makeCurve(chart4, chart4->yAxis, QStringLiteral("Limit3"), Qt::darkGreen);
+    series4_ = lineCurve(chart1, chart1->yAxis, QStringLiteral("Series4"), Qt::red);
+    series5_ = lineCurve(chart1, chart1->yAxis2, QStringLiteral("Series5"), Qt::blue);
+    limit2_ = lineCurve(chart3, chart3->yAxis, QStringLiteral("Limit2"), Qt::blue);
+    limit3_ = lineCurve(chart4, chart4->yAxis, QStringLiteral("Limit3"), Qt::darkGreen);
     const std::array<QColor, kChannels> colors{Qt::red, Qt::blue, Qt::darkGreen};
     for (int c = 0; c < kChannels; ++c)
         graphs_[std::size_t(c)].setColor(colors[std::size_t(c)]);
@@ -73,37 +38,6 @@ ChartPanel::~ChartPanel()
         g.takeOff();
 }
 
-void ChartPanel::setupChart(QCustomPlot* plot, bool paddedLabels)
-{
-    plot->setBackground(Qt::white);
-    // Month names and decimal separators as everywhere else in the program; axis numbers without
-    // group separators ("15000.0", not "15,000.0"), as the side panel writes them.
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    plot->setLocale(locale);
-    plot->legend->setVisible(false);
-    plot->setMouseTracking(true);
-    plot->setNoAntialiasingOnDrag(true);
-    plot->setInteractions(QCP::iRangeDrag);
-    plot->axisRect()->setRangeDragAxes({plot->xAxis}, {plot->yAxis, plot->yAxis2});
-    plot->axisRect()->setRangeZoom(Qt::Orientations());
-
-    auto ticker = QSharedPointer<TimeTicker>::create();
-    ticker->setTimeZone(QTimeZone::utc());
-    ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
-    plot->xAxis->setTicker(ticker);
-    for (QCPAxis* axis : {plot->yAxis, plot->yAxis2}) {
-        axis->setNumberFormat(QStringLiteral("f"));
-        axis->setNumberPrecision(1);
-    }
-    Q_UNUSED(paddedLabels) // "00#.0" and "0#.0" read alike for the values a logger gives
-    plot->yAxis2->setVisible(false);
-
-    // Cursor and limit lines repaint alone over the buffered curves.
-    plot->addLayer(QLatin1String(kLinesLayer), plot->layer(QStringLiteral("main")), QCustomPlot::limAbove);
-    plot->layer(QLatin1String(kLinesLayer))->setMode(QCPLayer::lmBuffered);
-}
-
 void ChartPanel::showCharts(int used)
 {
     for (int id = 0; id < kCharts; ++id) {
@@ -113,22 +47,6 @@ void ChartPanel::showCharts(int used)
         // A hidden chart's labels must not widen the margins of those shown.
         plot->axisRect()->setMarginGroup(QCP::msLeft | QCP::msRight, shown ? margins_.data() : nullptr);
     }
-}
-
-bool ChartPanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Show) {
-        for (int id = 0; id < kCharts; ++id) {
-            QCustomPlot* plot = charts_[std::size_t(id)];
-            if (watched == plot && stale_[std::size_t(id)]) {
-                stale_[std::size_t(id)] = false;
-                prepareTicks();
-                // Drawn now, before the first paint of the shown chart.
-                plot->replot(QCustomPlot::rpQueuedRefresh);
-            }
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void ChartPanel::place(int channel, Place where)
@@ -204,8 +122,7 @@ void ChartPanel::fill(const ShownSessions& data, const std::function<void(std::s
         kept_[std::size_t(c)] = c < channels_ && graphs_[std::size_t(c)].valueRange(r.min, r.max)
                                     ? std::optional<Range>(r) : std::nullopt;
     }
-    for (auto& z : zooms_)
-        z.clear();
+    forgetZooms();
 }
 
 void ChartPanel::clear()
@@ -214,12 +131,10 @@ void ChartPanel::clear()
         g.clear();
     for (auto& r : kept_)
         r.reset();
-    for (auto& z : zooms_)
-        z.clear();
+    forgetZooms();
     for (QCPCurve* curve : {series4_.data(), series5_.data(), limit2_.data(), limit3_.data()})
         curve->data()->clear();
-    for (auto& m : marks_)
-        m->data()->clear();
+    clearCursorLines();
     channels_ = 0;
     replotCharts();
 }
@@ -261,34 +176,18 @@ std::optional<ChartPanel::Range> ChartPanel::shownValues(const QCPAxis* axis, st
     return result;
 }
 
-void ChartPanel::setRange(QCPAxis* axis, double min, double max)
-{
-    if (!axis || std::isnan(min) || std::isnan(max) || max < min)
-        return;
-    // Equal ends make a range of zero height; the plot needs the smallest step between them.
-    if (max == min)
-        max = std::nextafter(min, std::numeric_limits<double>::infinity());
-    axis->setRange(min, max);
-}
-
 void ChartPanel::fitAxes()
 {
-    if (cursorVisible_) {
-        for (auto& m : marks_)
-            m->setVisible(false);
-    }
-    QCustomPlot* top = charts_[Top];
-    if (const auto r = shownValues(top->yAxis, {series4_}))
-        setRange(top->yAxis, std::floor(r->min) - 2, std::ceil(r->max) + 2);
-    if (const auto r = shownValues(top->yAxis2, {series5_}))
-        setRange(top->yAxis2, std::floor(r->min) - 2, std::ceil(r->max) + 2);
-    Range time;
-    if (graphs_[0].keyRange(time.min, time.max))
-        setTimeRange(time.min, time.max);
-    if (cursorVisible_) {
-        for (auto& m : marks_)
-            m->setVisible(true);
-    }
+    hideCursorLinesWhile([this] {
+        QCustomPlot* top = charts_[Top];
+        if (const auto r = shownValues(top->yAxis, {series4_}))
+            setRange(top->yAxis, std::floor(r->min) - 2, std::ceil(r->max) + 2);
+        if (const auto r = shownValues(top->yAxis2, {series5_}))
+            setRange(top->yAxis2, std::floor(r->min) - 2, std::ceil(r->max) + 2);
+        Range time;
+        if (graphs_[0].keyRange(time.min, time.max))
+            setTimeRange(time.min, time.max);
+    });
     const std::array<std::pair<int, const QCPCurve*>, 2> lower{{{Middle, limit2_}, {Bottom, limit3_}}};
     for (const auto& [id, limit] : lower) {
         QCustomPlot* plot = charts_[std::size_t(id)];
@@ -307,89 +206,6 @@ void ChartPanel::autoScale()
     fitAxes();
     chooseTimeLabels();
     replotCharts();
-}
-
-void ChartPanel::setTimeRange(double min, double max)
-{
-    for (QCustomPlot* plot : charts_)
-        setRange(plot->xAxis, min, max);
-}
-
-ChartPanel::Range ChartPanel::timeRange() const
-{
-    const QCPRange r = charts_[Top]->xAxis->range();
-    return {r.lower, r.upper};
-}
-
-void ChartPanel::chooseTimeLabels()
-{
-    for (QCustomPlot* plot : charts_) {
-        const QCPRange r = plot->xAxis->range();
-        const timelabels::Choice choice = timelabels::choose(r.lower, r.upper, hourSuffix_);
-        if (auto ticker = plot->xAxis->ticker().dynamicCast<TimeTicker>()) {
-            ticker->setDateTimeFormat(choice.format);
-            ticker->minStep = choice.stepSeconds;
-        }
-    }
-}
-
-bool ChartPanel::wheelNotch(bool narrow)
-{
-    const Range r = timeRange();
-    const double d = (r.max - r.min) / kWheelDivisor;
-    if (!(d > 0))
-        return false;
-    if (narrow) {
-        setTimeRange(r.min + d, r.max - d);
-    } else {
-        if (r.min - d < 0)
-            return false;
-        setTimeRange(r.min - d, r.max + d);
-    }
-    chooseTimeLabels();
-    emit rangesChanged();
-    return true;
-}
-
-void ChartPanel::zoomToRect(int id, const QRect& pixels)
-{
-    QCustomPlot* plot = charts_[std::size_t(id)];
-    const QRect rect = pixels.normalized();
-    if (rect.width() < 1 || rect.height() < 1)
-        return;
-    zooms_[std::size_t(id)].push_back({plot->xAxis->range(), plot->yAxis->range(), plot->yAxis2->range()});
-    setRange(plot->xAxis, plot->xAxis->pixelToCoord(rect.left()), plot->xAxis->pixelToCoord(rect.right()));
-    for (QCPAxis* axis : {plot->yAxis, plot->yAxis2})
-        setRange(axis, axis->pixelToCoord(rect.bottom()), axis->pixelToCoord(rect.top()));
-    shareTimeRangeOf(id);
-    chooseTimeLabels();
-    emit rangesChanged();
-}
-
-bool ChartPanel::undoZoom(int id)
-{
-    auto& history = zooms_[std::size_t(id)];
-    if (history.empty())
-        return false;
-    const ZoomStep step = history.back();
-    history.pop_back();
-    QCustomPlot* plot = charts_[std::size_t(id)];
-    plot->xAxis->setRange(step.x);
-    plot->yAxis->setRange(step.y);
-    plot->yAxis2->setRange(step.y2);
-    shareTimeRangeOf(id);
-    chooseTimeLabels();
-    emit rangesChanged();
-    return true;
-}
-
-void ChartPanel::shareTimeRangeOf(int id)
-{
-    const QCPRange r = charts_[std::size_t(id)]->xAxis->range();
-    for (QCustomPlot* plot : charts_) {
-        if (plot->xAxis->range() != r)
-            plot->xAxis->setRange(r);
-    }
 }
 
 void ChartPanel::drawLimit(QCPCurve* curve, const RecordFilter::Bounds& bounds, const QCustomPlot* plot, const QColor& color)
@@ -441,88 +257,9 @@ void ChartPanel::setLimitsVisible(bool visible)
         curve->setVisible(visible);
 }
 
-void ChartPanel::setCursorVisible(bool visible)
-{
-    cursorVisible_ = visible;
-    for (auto& m : marks_)
-        m->setVisible(visible);
-}
-
-void ChartPanel::drawCursorLines(int x)
-{
-    if (!cursorVisible_)
-        return;
-    for (int id = 0; id < kCharts; ++id) {
-        QCustomPlot* plot = charts_[std::size_t(id)];
-        QCPCurve* mark = marks_[std::size_t(id)];
-        const double t = plot->xAxis->pixelToCoord(x);
-        const QCPRange y = plot->yAxis->range();
-        mark->data()->clear();
-        mark->addData(t, y.lower);
-        mark->addData(t, y.upper);
-    }
-}
-
-void ChartPanel::stretchCursorLines()
-{
-    for (int id = 0; id < kCharts; ++id) {
-        QCPCurve* mark = marks_[std::size_t(id)];
-        if (mark->data()->isEmpty())
-            continue;
-        const double t = mark->data()->constBegin()->key;
-        const QCPRange y = charts_[std::size_t(id)]->yAxis->range();
-        mark->data()->clear();
-        mark->addData(t, y.lower);
-        mark->addData(t, y.upper);
-    }
-}
-
 std::optional<double> ChartPanel::valueAt(int channel, double time) const
 {
     if (channel < 0 || channel >= channels_)
         return std::nullopt;
-    const Graph& g = graphs_[std::size_t(channel)];
-    Range keys;
-    if (!g.keyRange(keys.min, keys.max) || time < keys.min || time > keys.max)
-        return std::nullopt;
-    const QSharedPointer<QCPGraphDataContainer> data = g.data();
-    // The first point at or after the time: a break of the line there means no value, not the
-    // first value after the break.
-    const auto it = data->findBegin(time, false);
-    if (it == data->constEnd() || std::isnan(it->value))
-        return std::nullopt;
-    return it->value;
-}
-
-void ChartPanel::prepareTicks()
-{
-    // The charts share their left and right margins, and each chart takes the others' from their
-    // tick labels as last drawn: all labels are made current before any chart is drawn, or the
-    // chart drawn first keeps a margin of the old labels and the plot areas no longer line up.
-    for (QCustomPlot* plot : charts_)
-        if (!plot->isHidden())
-            plot->axisRect()->update(QCPLayoutElement::upPreparation);
-}
-
-void ChartPanel::replotCharts()
-{
-    prepareTicks();
-    for (int id = 0; id < kCharts; ++id) {
-        QCustomPlot* plot = charts_[std::size_t(id)];
-        if (plot->isVisible())
-            plot->replot(QCustomPlot::rpQueuedReplot);
-        else
-            stale_[std::size_t(id)] = true;
-    }
-}
-
-void ChartPanel::replotLines()
-{
-    for (int id = 0; id < kCharts; ++id) {
-        QCustomPlot* plot = charts_[std::size_t(id)];
-        if (plot->isVisible())
-            plot->layer(QLatin1String(kLinesLayer))->replot();
-        else
-            stale_[std::size_t(id)] = true;
-    }
+    return graphs_[std::size_t(channel)].valueAt(time);
 }

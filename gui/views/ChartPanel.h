@@ -4,12 +4,12 @@
 // the bottom axes count clock seconds (wall clock read as UTC, so no zone shifts the labels).
 //
 // The per-model set-up decides where each channel sits (place()); this class fills the series,
-// fits the axes, draws the limit and cursor lines and moves the shared time range. The mouse
-// (ChartMouse) and the side panel (ChartSidePanel) drive it.
+// fits the axes and draws the limit lines; the shared time range, zoom and cursor lines are
+// TimeCharts'. The mouse (ChartMouse) and the side panel (ChartSidePanel) drive it.
 #include "gui/views/Graph.h"
 #include "gui/views/RecordFilter.h"
+#include "gui/views/TimeCharts.h"
 
-#include <QObject>
 #include <QPointer>
 #include <array>
 #include <functional>
@@ -21,31 +21,23 @@ class QCPAxis;
 class QCPMarginGroup;
 struct ShownSessions;
 
-class ChartPanel : public QObject
+class ChartPanel : public TimeCharts
 {
     Q_OBJECT
 public:
     enum ChartId { Top = 0, Middle = 1, Bottom = 2 }; // Chart1, Chart3, Chart4
     static constexpr int kCharts = 3;
     static constexpr int kChannels = 3;
-    // The wheel moves each end of the time range by this share of it per notch.
-    static constexpr double kWheelDivisor = 42;
 
     struct Place
     {
         int chart = -1;     // ChartId, or -1: not drawn
         bool right = false; // on the chart's right axis
     };
-    struct Range
-    {
-        double min = 0;
-        double max = 0;
-    };
 
     ChartPanel(QCustomPlot* chart1, QCustomPlot* chart3, QCustomPlot* chart4, QObject* parent = nullptr);
     ~ChartPanel() override;
 
-    QCustomPlot* chart(int id) const { return charts_[std::size_t(id)]; }
     // Shows the first `used` charts (the others hidden); the plot areas of those shown start and
     // end at the same x, so one pixel column is one time on all of them.
     void showCharts(int used);
@@ -76,82 +68,33 @@ public:
     void fitAxes();
     // "Автомасштаб": fit, limit lines, fit, time labels.
     void autoScale();
-    void setTimeRange(double min, double max);
-    Range timeRange() const;
-    // The time labels of every chart for its visible span.
-    void chooseTimeLabels();
-    // The word after the hour in the time labels, in the program's language.
-    void setHourSuffix(const QString& suffix) { hourSuffix_ = suffix; }
-    // One wheel notch on the charts: `narrow` (wheel up) or widen; a widening that would start
-    // before the time origin does nothing. True when the range changed.
-    bool wheelNotch(bool narrow);
-    // A right-button rectangle on `id` in pixels: the chart takes its ranges, the others its time
-    // range. Undo steps back through that chart's zooms.
-    void zoomToRect(int id, const QRect& pixels);
-    bool undoZoom(int id);
-    // After a left-button drag of `id`: the others take its time range.
-    void shareTimeRangeOf(int id);
 
     // --- lines ---
     // The checked filter bounds, or nothing when one of them is not a number.
     std::function<std::optional<RecordFilter>()> limitSource;
     // Limit lines from the bounds of limitSource; an unusable bound keeps the old lines.
-    void refreshLimitLines();
+    void refreshLimitLines() override;
     // Limit lines from `filter`'s bounds (nothing new without data). Shown while limits are on.
     void refreshLimitLines(const RecordFilter& filter);
     void setLimitsVisible(bool visible);
     bool limitsVisible() const { return limitsVisible_; }
-    void setCursorVisible(bool visible);
-    bool cursorVisible() const { return cursorVisible_; }
-    // Vertical cursor line at pixel column `x` of every chart.
-    void drawCursorLines(int x);
     // The first value at or after `time` of a channel whose points enclose it; nothing inside a
     // break of the line (a pause between sessions or an unreadable value).
     std::optional<double> valueAt(int channel, double time) const;
 
-    // Queues one repaint of the charts that are shown; a chart that is hidden now (another tab,
-    // a model that does not use it) repaints when it is shown, never with its old picture.
-    void replotCharts();
-    // Repaints only the cursor and limit lines (cheap: the curves stay in their buffer).
-    void replotLines();
-
-signals:
-    // The time range or a vertical axis was changed by the panel (the side panel copies them).
-    void rangesChanged();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void prepareTicks();
-
-    struct ZoomStep
-    {
-        QCPRange x, y, y2;
-    };
-    void setupChart(QCustomPlot* plot, bool paddedLabels);
     // Smallest and largest of what the value axis shows: channel series and `extra` curves.
     std::optional<Range> shownValues(const QCPAxis* axis, std::initializer_list<const QCPCurve*> extra) const;
     void drawLimit(QCPCurve* curve, const RecordFilter::Bounds& bounds, const QCustomPlot* plot, const QColor& color);
-    static void setRange(QCPAxis* axis, double min, double max);
-    // The cursor lines keep their time and take the vertical ranges the axes have now.
-    void stretchCursorLines();
 
     std::array<QCustomPlot*, kCharts> charts_{};
-    // Charts changed while hidden: their buffer still holds the old picture.
-    std::array<bool, kCharts> stale_{};
     QPointer<QCPMarginGroup> margins_;
-    QString hourSuffix_ = QStringLiteral("ч");
     std::array<Graph, kChannels> graphs_;
     std::array<Place, kChannels> places_{};
     std::array<std::optional<Range>, kChannels> kept_{};
-    std::array<std::vector<ZoomStep>, kCharts> zooms_;
-    // Cursor lines: Series3 (Chart1), Mark2 (Chart3), Mark3 (Chart4).
-    std::array<QPointer<QCPCurve>, kCharts> marks_{};
     // Limit lines: Series4 (Chart1 left), Series5 (Chart1 right), Limit2 (Chart3), Limit3 (Chart4).
     QPointer<QCPCurve> series4_, series5_, limit2_, limit3_;
     int channels_ = 0;
     bool sharedLimits_ = false;
     bool limitsVisible_ = false;
-    bool cursorVisible_ = false;
 };

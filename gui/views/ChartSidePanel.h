@@ -3,6 +3,7 @@
 // gTable (colour, name, parameter, value at the cursor, unit), the axis edits and the X pickers.
 // Edits and pickers change the charts only with usable values; anything else changes nothing.
 #include "core/measure/ChannelLabels.h"
+#include "gui/views/CursorReadout.h"
 
 #include <QColor>
 #include <QObject>
@@ -11,7 +12,7 @@
 class ChartPanel;
 class TMainForm;
 
-class ChartSidePanel : public QObject
+class ChartSidePanel : public QObject, public CursorReadout
 {
     Q_OBJECT
 public:
@@ -28,9 +29,9 @@ public:
     // Rewrites the rows (colours, names, parameters, units) from what setChannels gave.
     void refillTable();
     // Copies the charts' ranges into the axis edits and the X pickers.
-    void refreshSidePanel();
+    void refreshSidePanel() override;
     // The time at the cursor in labTime and each channel's value there in gTable.
-    void showCursorValues(double time);
+    void showCursorValues(double time) override;
     // gTable colour cell of `row` chosen: the channel's series takes the colour.
     void chooseColor(int row);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 Graph::Graph() : data_(QSharedPointer<QCPGraphDataContainer>::create())
 {
@@ -84,4 +85,17 @@ bool Graph::keyRange(double& min, double& max) const
         max = range.upper;
     }
     return found;
+}
+
+std::optional<double> Graph::valueAt(double time) const
+{
+    double first = 0, last = 0;
+    if (!keyRange(first, last) || time < first || time > last)
+        return std::nullopt;
+    // The first point at or after the time: a break of the line there means no value, not the
+    // first value after the break.
+    const auto it = data_->findBegin(time, false);
+    if (it == data_->constEnd() || std::isnan(it->value))
+        return std::nullopt;
+    return it->value;
 }

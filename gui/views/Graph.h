@@ -9,6 +9,7 @@
 // charts, which draws only what is visible. A NaN value (appendGap) breaks the line there.
 #include <QColor>
 #include <QSharedPointer>
+#include <optional>
 #include <qcustomplot.h>
 
 class Graph
@@ -42,6 +43,9 @@ public:
     // Smallest and largest value and key among the points that are not gaps; false when none.
     bool valueRange(double& min, double& max) const;
     bool keyRange(double& min, double& max) const;
+    // The first value at or after `time` when the points enclose it; nothing inside a break of
+    // the line (a pause between sessions or an unreadable value).
+    std::optional<double> valueAt(double time) const;
 
 private:
     QSharedPointer<QCPGraphDataContainer> data_;

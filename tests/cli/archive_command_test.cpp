@@ -112,6 +112,46 @@ TEST_P(ArchiveCli, ImportKeepsTheSameSessionsOnceAndGoesOnPastADamagedFile)
     EXPECT_EQ(table.out.trimmed().split('\n').size(), 3) << table.out.toStdString();
 }
 
+// Two overlapping downloads: the history is the newer one's, written as export writes a file.
+TEST_P(ArchiveCli, HistoryAndExcursionsAcrossDownloads)
+{
+    const DataFileImage first = goldenImage(QStringLiteral("RHT"));
+    const QString older = temp(QStringLiteral("older.dvt"));
+    const QString newer = temp(QStringLiteral("newer.dvt"));
+    ASSERT_TRUE(writeFile(older, fileBytes(first)));
+    ASSERT_TRUE(writeFile(newer, fileBytes(grown(first, 30))));
+    ASSERT_EQ(cli.run({"archive", "import", older, newer}).exitCode, 0);
+    const QString serial = QString::number(first.serialNumber);
+
+    for (const char* suffix : {"csv", "xlsx"}) {
+        SCOPED_TRACE(suffix);
+        const QString history = temp(QStringLiteral("history.%1").arg(QLatin1String(suffix)));
+        const QString exported = temp(QStringLiteral("export.%1").arg(QLatin1String(suffix)));
+        const CliResult r = cli.run({"archive", "history", "--serial", serial, "-o", history});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        ASSERT_EQ(cli.run({"export", newer, "-o", exported}).exitCode, 0);
+        if (QLatin1String(suffix) == QLatin1String("csv"))
+            EXPECT_EQ(readAll(history), readAll(exported));
+        else
+            EXPECT_GT(readAll(history).size(), 1000);
+    }
+
+    // Every reading is above -1000: one run per session, all its readings.
+    const CliResult r = cli.run({"archive", "excursions", "--above", "-1000", "--serial", serial, "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray runs = QJsonDocument::fromJson(r.out).array();
+    ASSERT_EQ(runs.size(), grown(first, 30).sessions.size());
+    qint64 readings = 0;
+    for (const QJsonValue& run : runs) {
+        EXPECT_EQ(run[QStringLiteral("serial")].toInteger(), first.serialNumber);
+        EXPECT_EQ(run[QStringLiteral("channel")].toInt(), 1);
+        readings += run[QStringLiteral("readings")].toInteger();
+    }
+    const QJsonArray entries = listJson();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(readings, entries[0].toObject().value(QStringLiteral("records")).toInteger());
+}
+
 TEST_P(ArchiveCli, TwoProcessesArchivingAtOnceKeepEveryEntry)
 {
     // Two sets of different files, one process each, plus one file both import.
@@ -162,6 +202,13 @@ TEST_P(ArchiveCli, UsageErrorsAndAMissingEntry)
         {{"archive", "get", "77", "-o", "x.dvt"}, 1, "no archive entry 77"},
         {{"archive", "import"}, 2, "needs at least one data file"},
         {{"info", "--no-archive", "--demo"}, 2, "--no-archive does not apply to info"},
+        {{"archive", "history", "-o", "h.csv"}, 2, "needs --serial N and -o"},
+        {{"archive", "history", "--serial", "5", "-o", "h.txt"}, 2, ".csv or .xlsx"},
+        {{"archive", "history", "--serial", "5", "-o", "h.csv"}, 8, "no archived readings of logger 5"},
+        {{"archive", "excursions"}, 2, "needs --above X or --below X"},
+        {{"archive", "excursions", "--above", "1", "--below", "2"}, 2, "give one bound"},
+        {{"archive", "excursions", "--above", "1", "--channel", "4"}, 2, "--channel takes 1, 2 or 3"},
+        {{"archive", "excursions", "--above", "1", "--min-duration", "2w"}, 2, "--min-duration takes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -116,11 +117,16 @@ QString freshArchiveAddress(Backend backend, const QString& folder)
 
 bool runOnArchive(const QString& address, const QString& sql)
 {
+    return queryArchive(address, sql).has_value();
+}
+
+std::optional<QList<QVariantList>> queryArchive(const QString& address, const QString& sql)
+{
     const std::optional<ArchiveLocation> location = ArchiveLocation::parse(address);
     if (!location)
-        return false;
+        return std::nullopt;
     const QString name = QStringLiteral("test-raw");
-    bool done = false;
+    std::optional<QList<QVariantList>> rows;
     {
         const bool postgres = location->kind == ArchiveLocation::Kind::PostgreSQL;
         QSqlDatabase db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
@@ -132,9 +138,20 @@ bool runOnArchive(const QString& address, const QString& sql)
         } else {
             db.setDatabaseName(location->path);
         }
-        done = db.open() && QSqlQuery(db).exec(sql);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql)) {
+                rows.emplace();
+                while (query.next()) {
+                    QVariantList row;
+                    for (int i = 0; i < query.record().count(); ++i)
+                        row << query.value(i);
+                    rows->append(row);
+                }
+            }
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return done;
+    return rows;
 }

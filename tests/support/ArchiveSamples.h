@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantList>
+#include <optional>
 
 // A golden data file's bytes ("RHT", "T-A", ...).
 QByteArray goldenFile(const QString& name);
@@ -31,3 +33,5 @@ QString freshArchiveAddress(Backend backend, const QString& folder);
 
 // Runs `sql` on the archive at `address` through a connection of its own.
 bool runOnArchive(const QString& address, const QString& sql);
+// The rows `sql` gives there; nothing when it fails.
+std::optional<QList<QVariantList>> queryArchive(const QString& address, const QString& sql);
