@@ -1,5 +1,7 @@
 // dorvat-cli archive: list, get, import, delete and path of the download archive.
 #include "cli/ArchiveImport.h"
+#include "cli/ArchiveLog.h"
+#include "cli/ArchiveVerify.h"
 #include "cli/CliArchive.h"
 #include "cli/CliDictionary.h"
 #include "cli/Commands.h"
@@ -24,6 +26,8 @@ QString archiveHelpText()
         "       dorvat-cli archive import FILE.dvt... (- reads standard input)\n"
         "       dorvat-cli archive delete ID [--yes]\n"
         "       dorvat-cli archive path\n"
+        "       dorvat-cli archive log [--serial N] [--from WHEN] [--to WHEN] [--json]\n"
+        "       dorvat-cli archive verify\n"
         "\n"
         "The archive keeps every download with the PC's name and the user's account name. It is\n"
         "archive.sqlite in the per-user data folder (~/.local/share/dorvat), or what DORVAT_ARCHIVE\n"
@@ -39,7 +43,12 @@ QString archiveHelpText()
         "  get       writes an entry's data file as it was archived (-o - to standard output)\n"
         "  import    archives existing data files; the same sessions are kept once\n"
         "  delete    removes an entry (asks on a terminal; a script gives --yes)\n"
-        "  path      prints where the archive is\n");
+        "  path      prints where the archive is\n"
+        "  log       the writes to loggers (configure, erase, set-clock, start/stop, adjustments,\n"
+        "            ...) from the window and the command line, each before and after it, with\n"
+        "            the user, PC, program, what changed and how it ended, oldest first\n"
+        "  verify    checks that no row of that log was changed or removed and that every\n"
+        "            archived data file still has its SHA-256; exit code 1 names what is wrong\n");
 }
 
 namespace {
@@ -92,13 +101,6 @@ std::optional<ListRequest> parseList(const QStringList& arguments, QString* erro
     return request;
 }
 
-// Local time with its offset from UTC, e.g. 2026-03-02T12:30:00+03:00.
-QString isoWithOffset(const QDateTime& moment)
-{
-    const QDateTime local = moment.toLocalTime();
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
-}
-
 QJsonObject jsonOf(const ArchiveEntry& e)
 {
     return QJsonObject{
@@ -107,7 +109,7 @@ QJsonObject jsonOf(const ArchiveEntry& e)
         {QStringLiteral("model"), e.model},
         {QStringLiteral("variant"), e.variant},
         {QStringLiteral("name"), e.loggerName},
-        {QStringLiteral("downloaded"), isoWithOffset(e.downloadedAt)},
+        {QStringLiteral("downloaded"), isomoment::withOffset(e.downloadedAt)},
         {QStringLiteral("host"), e.hostName},
         {QStringLiteral("user"), e.userName},
         {QStringLiteral("sessions"), e.sessionCount},
@@ -144,7 +146,7 @@ int listEntries(ArchiveStore& archive, const ListRequest& request)
                      .arg(e.id, 6)
                      .arg(qint64(e.serialNumber), 10)
                      .arg(model, -8)
-                     .arg(isoWithOffset(e.downloadedAt), -25)
+                     .arg(isomoment::withOffset(e.downloadedAt), -25)
                      .arg(e.sessionCount, 8)
                      .arg(e.recordCount, 8)
                      .arg(e.loggerName));
@@ -225,7 +227,7 @@ int deleteEntry(ArchiveStore& archive, const QStringList& arguments)
         return fail(ExitFailure, QStringLiteral("no archive entry %1").arg(number));
     TerminalQuestion question(yes);
     const QString model = entry->variant.isEmpty() ? entry->model : entry->model + QLatin1Char('-') + entry->variant;
-    if (!question.confirm(cliDictionary().archive_delete_question.arg(number).arg(model, isoWithOffset(entry->downloadedAt))))
+    if (!question.confirm(cliDictionary().archive_delete_question.arg(number).arg(model, isomoment::withOffset(entry->downloadedAt))))
         return fail(ExitFailure, QStringLiteral("entry %1 not deleted").arg(number));
     if (!archive.remove(number, &problem))
         return fail(ExitFailure, problem.detail);
@@ -261,7 +263,8 @@ int runArchive(const CliOptions& options)
             return fail(ExitFailure, problem.detail);
         printOut(location->text());
         return ExitOk;
-    } else if (action != QLatin1String("get") && action != QLatin1String("import") && action != QLatin1String("delete")) {
+    } else if (action != QLatin1String("get") && action != QLatin1String("import") && action != QLatin1String("delete")
+               && action != QLatin1String("log") && action != QLatin1String("verify")) {
         return fail(ExitUsage, QStringLiteral("unknown archive command %1 (see dorvat-cli archive --help)").arg(action));
     }
     QString error;
@@ -274,5 +277,9 @@ int runArchive(const CliOptions& options)
         return getEntry(*archive, rest);
     if (action == QLatin1String("delete"))
         return deleteEntry(*archive, rest);
+    if (action == QLatin1String("log"))
+        return listAuditLog(*archive, rest);
+    if (action == QLatin1String("verify"))
+        return verifyArchiveCommand(*archive, rest);
     return importDataFiles(*archive, rest);
 }

@@ -3,10 +3,12 @@
 #include "gui/app/AppWindows.h"
 #include "gui/app/DorvatApplication.h"
 #include "gui/app/PageLinks.h"
+#include "gui/archive/ArchiveConnection.h"
 #include "gui/archive/ArchiveWiring.h"
 #include "gui/calibration/CalibrationPages.h"
 #include "gui/config/SettingsWiring.h"
 #include "gui/monitor/AppController.h"
+#include "gui/reports/ReportPage.h"
 #include "gui/reports/ReportWiring.h"
 #include "sim/DemoSet.h"
 
@@ -41,7 +43,8 @@ int main(int argc, char** argv)
     CalibrationPages& calibration = attachCalibrationPages(controller, &settingsPage);
     reports::ReportPage& report = reports::attachReportPage(controller);
     linkPages(controller, calibration, report);
-    attachArchive(controller);
+    ArchiveParts archive = attachArchive(controller);
+    report.archiveSource = [&connection = archive.connection] { return connection.heldEntryLine(); };
     if (!settings->dataFile.isEmpty())
         QTimer::singleShot(0, &controller, [&controller, &settings] { controller.openDataFileAt(settings->dataFile); });
     return app.exec();

@@ -6,7 +6,7 @@
 
 #include <QSqlDatabase>
 
-inline constexpr int kArchiveSchemaVersion = 1;
+inline constexpr int kArchiveSchemaVersion = 2;
 
 // The version the archive has now; 0 for an empty database, -1 (and `problem`) on a failure.
 int archiveSchemaVersion(QSqlDatabase& db, const QString& where, ArchiveProblem* problem = nullptr);

@@ -12,6 +12,9 @@ namespace archivesql {
 
 bool isPostgres(const QSqlDatabase& db);
 
+// `statement` with {id} and {blob} spelled as the database spells an identity key and bytes.
+QString dialect(const char* statement, bool postgres);
+
 // Sets `problem` (kind, the database's reason, where) from the query's or database's last error.
 bool fail(ArchiveProblem* problem, ArchiveError kind, const QString& where, const QString& reason,
           const QString& what);

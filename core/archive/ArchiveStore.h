@@ -50,6 +50,9 @@ struct ArchiveEntry
     qint64 extendsId = 0;
 };
 
+// The SHA-256 (hex) of a data file's bytes, as the archive keeps it beside them.
+QString dataFileSha256(const QByteArray& dataFile);
+
 class ArchiveStore
 {
 public:
@@ -64,6 +67,8 @@ public:
     ArchiveStore& operator=(const ArchiveStore&) = delete;
 
     const ArchiveLocation& location() const { return location_; }
+    // For the parts of the archive kept in files of their own (the audit trail, its check).
+    QSqlDatabase& database() { return db_; }
 
     // Archives `record` (see ArchiveRecord); the same sessions again give the earlier entry back.
     std::optional<ArchiveAdded> add(const ArchiveRecord& record, ArchiveProblem* problem = nullptr);

@@ -7,6 +7,7 @@
 #include "gui/app/TMainForm.h"
 #include "gui/archive/ArchiveConnection.h"
 #include "gui/archive/ArchiveListModel.h"
+#include "gui/archive/AuditLogModel.h"
 #include "gui/monitor/MainFormUi.h"
 
 #include <QCheckBox>
@@ -68,6 +69,13 @@ ArchivePage::ArchivePage(TMainForm& window, ArchiveConnection& connection, QWidg
     locationLabel_ = new QLabel(this);
     location_ = named(new QLineEdit(this), "archiveLocation");
     apply_ = named(new QPushButton(this), "archiveApply");
+    auditTitle_ = named(new QLabel(this), "archiveAuditTitle");
+    auditModel_ = new AuditLogModel(window.dictionary(), this);
+    auditList_ = named(new QTableView(this), "archiveAuditList");
+    auditList_->setModel(auditModel_);
+    auditList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auditList_->verticalHeader()->hide();
+    auditList_->horizontalHeader()->setStretchLastSection(true);
 
     list_->setModel(model_);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -101,6 +109,8 @@ ArchivePage::ArchivePage(TMainForm& window, ArchiveConnection& connection, QWidg
     layout->addWidget(problem_);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
+    layout->addWidget(auditTitle_);
+    layout->addWidget(auditList_, 1);
     layout->addLayout(optionsRow);
 
     connect(show_, &QPushButton::clicked, this, &ArchivePage::showEntries);
@@ -137,6 +147,8 @@ void ArchivePage::retranslate()
     locationLabel_->setText(d.archive_location);
     location_->setPlaceholderText(d.archive_location_hint);
     apply_->setText(d.archive_apply);
+    auditTitle_->setText(d.audit_section);
+    emit auditModel_->headerDataChanged(Qt::Horizontal, 0, AuditLogModel::ColumnCount - 1);
     if (model_->columnCount() > 0) {
         emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
         // The headers' new texts are wider or narrower than the old.
@@ -177,6 +189,15 @@ void ArchivePage::showEntries()
     showProblemLine({});
     // Over the rows fetched so far: the first screenful or so.
     list_->resizeColumnsToContents();
+    const ArchiveFilter chosen = filter();
+    const std::optional<QList<AuditRecord>> writes =
+        archiveaudit::list(*archive, AuditFilter{chosen.serialNumber, chosen.from, chosen.to}, &problem);
+    if (!writes) {
+        showProblemLine(archiveProblemText(problem, window_.dictionary()));
+        return;
+    }
+    auditModel_->setRows(*writes);
+    auditList_->resizeColumnsToContents();
 }
 
 qint64 ArchivePage::currentEntry() const
@@ -206,8 +227,8 @@ void ArchivePage::openEntry()
         window_.messages().error(archiveProblemText(problem, window_.dictionary()));
         return;
     }
-    if (openDataFileBytes)
-        openDataFileBytes(*bytes);
+    if (openDataFileBytes && openDataFileBytes(*bytes))
+        connection_.noteHeldEntry(id, *bytes);
 }
 
 void ArchivePage::saveEntryToFile()

@@ -1,12 +1,13 @@
 #pragma once
 // The "Архив" tab: the archived downloads by logger and date, a filter by serial number, name and
 // download dates, and per entry Open (as a data file is opened), Save to a .dvt file and Delete.
-// Below them the archive's options: whether every download is archived, and where the archive is.
+// Below them the writes to loggers (the audit trail) by the same filter, then the archive's options: whether every download is archived, and where the archive is.
 #include <QWidget>
 #include <functional>
 
 class ArchiveConnection;
 class ArchiveListModel;
+class AuditLogModel;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -26,6 +27,8 @@ public:
     std::function<bool(const QByteArray&)> openDataFileBytes;
 
     QTableView* list() const { return list_; }
+    // The writes to loggers that pass the same serial number and dates.
+    QTableView* auditList() const { return auditList_; }
     ArchiveListModel* model() const { return model_; }
 
 public slots:
@@ -64,4 +67,7 @@ private:
     QLabel* locationLabel_;
     QLineEdit* location_;
     QPushButton* apply_;
+    QLabel* auditTitle_;
+    AuditLogModel* auditModel_;
+    QTableView* auditList_;
 };
