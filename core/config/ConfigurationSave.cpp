@@ -5,7 +5,6 @@
 #include "core/config/LoggerAlarm.h"
 #include "core/device/Dorvat.h"
 
-#include <QJsonArray>
 #include <algorithm>
 #include <vector>
 
@@ -68,7 +67,8 @@ WriteResult journaled(Dorvat& dorvat, const QString& kind, QJsonObject alsoChang
 WriteResult writeSequence(Dorvat& dorvat, const ConfigSettings& settings, std::uint32_t nowClockSeconds,
                           const std::function<void()>& tableEmptied)
 {
-    const QJsonObject erased{{QStringLiteral("sessions"), QJsonArray{int(dorvat.sessionCount), 0}}};
+    // The session table held may be one never read: what is told is that it is emptied.
+    const QJsonObject erased{{QStringLiteral("sessions"), QStringLiteral("erased")}};
     return journaled(dorvat, QStringLiteral("configure"), erased, [&] {
         dorvat.connected = false;
         if (dorvat.loggerState != Dorvat::StateOff && dorvat.setState(Dorvat::StateOff) != IoStatus::Ok)

@@ -9,7 +9,7 @@
 #include "core/measure/LimitCodes.h"
 #include "core/text/MessageSeam.h"
 
-#include <QJsonArray>
+#include <QJsonObject>
 #include <algorithm>
 #include <cstring>
 
@@ -622,8 +622,9 @@ Dorvat::EraseResult Dorvat::eraseLogger(MessageSeam& messages, const QString& qu
 {
     if (!messages.confirm(question))
         return EraseResult::Declined;
+    // The session table held may be one never read: what is told is that it is emptied.
     JournaledWrite write(writeJournal, {QStringLiteral("erase"), serialNumber,
-                                        QJsonObject{{QStringLiteral("sessions"), QJsonArray{int(sessionCount), 0}}}});
+                                        QJsonObject{{QStringLiteral("sessions"), QStringLiteral("erased")}}});
     IoStatus status = IoStatus::Ok;
     readState(&status);
     if (status == IoStatus::Ok && loggerState == StateOn) {

@@ -28,6 +28,8 @@ int AuditLogModel::columnCount(const QModelIndex& parent) const
 
 QVariant AuditLogModel::data(const QModelIndex& index, int role) const
 {
+    if (role == Qt::TextAlignmentRole && index.column() == Serial)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_.size())
         return {};
     const AuditRecord& r = rows_[index.row()];

@@ -78,13 +78,29 @@ TEST_P(AuditCli, AConfigureIsRecordedBeforeAndAfterWithWhatChanged)
     EXPECT_TRUE(text.out.contains("configure")) << text.out.toStdString();
 }
 
-TEST_P(AuditCli, AWriteCutOffPartWayIsRecordedAsIncomplete)
+TEST_P(AuditCli, AWriteThatFailsIsRecordedAsFailedOrIncomplete)
 {
-    const CliResult r = configure(cli.temp("state"), QStringLiteral("unplug@36"));
-    EXPECT_EQ(r.exitCode, 6) << r.err.toStdString();
-    const QJsonArray rows = logJson();
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[1].toObject()[QStringLiteral("result")].toString(), QStringLiteral("incomplete"));
+    const struct
+    {
+        const char* fault;
+        const char* result;
+    } cases[] = {
+        {"unplug@24", "failed"},     // switching the logger off: nothing was written
+        {"unplug@36", "incomplete"}, // inside the configuration block
+        {"unplug@40", "failed"},     // setting the clock, after the block was written
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const QString folder = cli.runtimeDir.filePath(QString::fromLatin1(c.fault));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        useFreshArchive(folder);
+        const CliResult r = configure(QDir(folder).filePath(QStringLiteral("state")), QString::fromLatin1(c.fault));
+        EXPECT_EQ(r.exitCode, 6) << r.err.toStdString();
+        const QJsonArray rows = logJson();
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0].toObject()[QStringLiteral("stage")].toString(), QStringLiteral("before"));
+        EXPECT_EQ(rows[1].toObject()[QStringLiteral("result")].toString(), QLatin1String(c.result));
+    }
 }
 
 TEST_P(AuditCli, VerifyFindsAChangedOrRemovedRowAndAChangedDataFile)
@@ -130,3 +146,14 @@ TEST_P(AuditCli, VerifyFindsAChangedOrRemovedRowAndAChangedDataFile)
 
 INSTANTIATE_TEST_SUITE_P(Archives, AuditCli, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL"; });
+
+TEST(AuditCliWithoutArchive, TheWriteGoesOnAndTheUserIsWarnedOnce)
+{
+    CliRunner cli;
+    cli.extraEnvironment.insert(QStringLiteral("DORVAT_ARCHIVE"), cli.temp("no such folder/archive.sqlite"));
+    const CliResult r = cli.run({"configure", "--demo=T", "--demo-state", cli.temp("state"), "--period", "0:00:20", "--yes"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.count("was not recorded in the archive's audit trail"), 1) << r.err.toStdString();
+    const CliResult info = cli.run({"info", "--demo=T", "--demo-state", cli.temp("state")});
+    EXPECT_TRUE(info.out.contains("0:00:20")) << info.out.toStdString();
+}

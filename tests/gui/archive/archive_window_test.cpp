@@ -337,11 +337,14 @@ TEST_F(ArchiveWindow, AReportOfArchivedDataNamesTheEntryAndItsDataFilesHash)
         return preview ? preview->document().content().archiveSource : QStringLiteral("no report");
     };
 
+    rig->logger->addSession(kStart, 40);
     ASSERT_TRUE(parts->connection.setArchiving(false));
     download();
     EXPECT_EQ(reportedSource(), QString()) << "data not in the archive names no entry";
 
     ASSERT_TRUE(parts->connection.setArchiving(true));
+    // The data held is not saved: the download asks first.
+    rig->messages.defaultAnswer = true;
     download();
     const QList<ArchiveEntry> list = entries();
     ASSERT_EQ(list.size(), 1);
@@ -352,6 +355,7 @@ TEST_F(ArchiveWindow, AReportOfArchivedDataNamesTheEntryAndItsDataFilesHash)
 
     unplug();
     selectRow(0);
+    ASSERT_TRUE(child<QPushButton>("archiveOpen")->isEnabled());
     child<QPushButton>("archiveOpen")->click();
     EXPECT_EQ(reportedSource(), line) << "opened from the archive";
 }

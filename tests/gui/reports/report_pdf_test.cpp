@@ -143,5 +143,6 @@ TEST_F(ReportPdfTest, DataFromTheArchiveIsNamedByItsEntryAndHash)
     const QString path = dir.filePath(QStringLiteral("archived.pdf"));
     QString error;
     ASSERT_TRUE(writeReportPdf(document, path, &error)) << error.toStdString();
-    EXPECT_TRUE(pdfText(path).contains(line)) << pdfText(path).left(600).toStdString();
+    // The hash may go onto a line of its own.
+    EXPECT_TRUE(pdfText(path).simplified().contains(line)) << pdfText(path).left(600).toStdString();
 }
