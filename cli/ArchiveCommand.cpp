@@ -2,6 +2,8 @@
 // readings across downloads (history, excursions).
 #include "cli/ArchiveImport.h"
 #include "cli/ArchiveReadings.h"
+#include "cli/ArchiveLog.h"
+#include "cli/ArchiveVerify.h"
 #include "cli/CliArchive.h"
 #include "cli/CliDictionary.h"
 #include "cli/Commands.h"
@@ -29,6 +31,8 @@ QString archiveHelpText()
         "       dorvat-cli archive history --serial N [--from WHEN] [--to WHEN] -o FILE.csv|FILE.xlsx|-\n"
         "       dorvat-cli archive excursions (--above X | --below X) [--channel C] [--serial N]...\n"
         "                  [--from WHEN] [--to WHEN] [--min-duration D] [--json]\n"
+        "       dorvat-cli archive log [--serial N] [--from WHEN] [--to WHEN] [--json]\n"
+        "       dorvat-cli archive verify\n"
         "\n"
         "The archive keeps every download with the PC's name and the user's account name. It is\n"
         "archive.sqlite in the per-user data folder (~/.local/share/dorvat), or what DORVAT_ARCHIVE\n"
@@ -53,7 +57,12 @@ QString archiveHelpText()
         "            (1, 2 or 3; default 1) across the loggers: start and end are the times of the\n"
         "            run's first and last reading (the logger's clock), the duration counts one\n"
         "            recording period per reading; a run ends at a session's end. --min-duration\n"
-        "            leaves out shorter runs (seconds, or 15m, 2h, 1d)\n");
+        "            leaves out shorter runs (seconds, or 15m, 2h, 1d)\n"
+        "  log       the writes to loggers (configure, erase, set-clock, start/stop, adjustments,\n"
+        "            ...) from the window and the command line, each before and after it, with\n"
+        "            the user, PC, program, what changed and how it ended, oldest first\n"
+        "  verify    checks that no row of that log was changed or removed and that every\n"
+        "            archived data file still has its SHA-256; exit code 1 names what is wrong\n");
 }
 
 namespace {
@@ -106,13 +115,6 @@ std::optional<ListRequest> parseList(const QStringList& arguments, QString* erro
     return request;
 }
 
-// Local time with its offset from UTC, e.g. 2026-03-02T12:30:00+03:00.
-QString isoWithOffset(const QDateTime& moment)
-{
-    const QDateTime local = moment.toLocalTime();
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
-}
-
 QJsonObject jsonOf(const ArchiveEntry& e)
 {
     return QJsonObject{
@@ -121,7 +123,7 @@ QJsonObject jsonOf(const ArchiveEntry& e)
         {QStringLiteral("model"), e.model},
         {QStringLiteral("variant"), e.variant},
         {QStringLiteral("name"), e.loggerName},
-        {QStringLiteral("downloaded"), isoWithOffset(e.downloadedAt)},
+        {QStringLiteral("downloaded"), isomoment::withOffset(e.downloadedAt)},
         {QStringLiteral("host"), e.hostName},
         {QStringLiteral("user"), e.userName},
         {QStringLiteral("sessions"), e.sessionCount},
@@ -158,7 +160,7 @@ int listEntries(ArchiveStore& archive, const ListRequest& request)
                      .arg(e.id, 6)
                      .arg(qint64(e.serialNumber), 10)
                      .arg(model, -8)
-                     .arg(isoWithOffset(e.downloadedAt), -25)
+                     .arg(isomoment::withOffset(e.downloadedAt), -25)
                      .arg(e.sessionCount, 8)
                      .arg(e.recordCount, 8)
                      .arg(e.loggerName));
@@ -239,7 +241,7 @@ int deleteEntry(ArchiveStore& archive, const QStringList& arguments)
         return fail(ExitFailure, QStringLiteral("no archive entry %1").arg(number));
     TerminalQuestion question(yes);
     const QString model = entry->variant.isEmpty() ? entry->model : entry->model + QLatin1Char('-') + entry->variant;
-    if (!question.confirm(cliDictionary().archive_delete_question.arg(number).arg(model, isoWithOffset(entry->downloadedAt))))
+    if (!question.confirm(cliDictionary().archive_delete_question.arg(number).arg(model, isomoment::withOffset(entry->downloadedAt))))
         return fail(ExitFailure, QStringLiteral("entry %1 not deleted").arg(number));
     if (!archive.remove(number, &problem))
         return fail(ExitFailure, problem.detail);
@@ -276,7 +278,8 @@ int runArchive(const CliOptions& options)
         printOut(location->text());
         return ExitOk;
     } else if (!QStringList{QStringLiteral("get"), QStringLiteral("import"), QStringLiteral("delete"),
-                            QStringLiteral("history"), QStringLiteral("excursions")}
+                            QStringLiteral("history"), QStringLiteral("excursions"), QStringLiteral("log"),
+                            QStringLiteral("verify")}
                     .contains(action)) {
         return fail(ExitUsage, QStringLiteral("unknown archive command %1 (see dorvat-cli archive --help)").arg(action));
     }
@@ -294,5 +297,9 @@ int runArchive(const CliOptions& options)
         return archiveHistory(*archive, rest);
     if (action == QLatin1String("excursions"))
         return archiveExcursions(*archive, rest);
+    if (action == QLatin1String("log"))
+        return listAuditLog(*archive, rest);
+    if (action == QLatin1String("verify"))
+        return verifyArchiveCommand(*archive, rest);
     return importDataFiles(*archive, rest);
 }

@@ -40,4 +40,10 @@ std::optional<QDateTime> parse(const QString& text, bool endOfDay)
     return QDateTime(date, time, QTimeZone(offset));
 }
 
+QString withOffset(const QDateTime& moment)
+{
+    const QDateTime local = moment.toLocalTime();
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+}
+
 } // namespace isomoment

@@ -12,4 +12,7 @@ namespace isomoment {
 // A bare date is the whole day: its first moment, or with `endOfDay` its last.
 std::optional<QDateTime> parse(const QString& text, bool endOfDay);
 
+// A moment as local time with its offset from UTC, e.g. 2026-03-02T12:30:00+03:00.
+QString withOffset(const QDateTime& moment);
+
 } // namespace isomoment

@@ -143,6 +143,7 @@ Dorvat& LoggerConnection::prepare(const std::string& path)
     if (!hidapi_)
         dorvat_->link.setLockName(QByteArray(kDemoLockName));
     dorvat_->link.setWantedPath(path);
+    dorvat_->writeJournal = &writeJournal_.journal();
     // A Ctrl-C of the user part-way through a download.
     if (interruptPartWay_) {
         dorvat_->beforeExchange = [this] {

@@ -4,6 +4,7 @@
 // picks the one --serial or --device names (or the only one present), and tells apart "no
 // logger", "busy" and "present but not openable".
 #include "cli/CliOptions.h"
+#include "cli/CliWriteJournal.h"
 #include "core/device/Dorvat.h"
 #include "sim/DemoSet.h"
 
@@ -69,6 +70,8 @@ private:
     DemoSet demoLoggers_;
     // Devices the demo backend shows, with the product strings it gives them.
     std::vector<ListedDevice> demoCatalogue_;
+    // Declared before the device object, which is told of every write to it.
+    CliWriteJournal writeJournal_;
     std::unique_ptr<Dorvat> dorvat_;
     bool interruptPartWay_ = false;
     std::uint64_t exchanges_ = 0;

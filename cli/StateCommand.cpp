@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/LoggerConnection.h"
 #include "cli/LoggerTexts.h"
+#include "core/device/JournaledCommands.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ int switchTo(const CliOptions& options, std::uint8_t state)
             printOut(QStringLiteral("%1: %2 already").arg(dorvat.serialNumber).arg(clitext::stateText(state)));
             return int(ExitOk);
         }
-        IoStatus status = dorvat.setState(state);
+        IoStatus status = switchLoggerState(dorvat, dorvat.loggerState, state);
         if (status == IoStatus::Ok)
             dorvat.readState(&status);
         if (status != IoStatus::Ok)

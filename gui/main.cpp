@@ -2,9 +2,11 @@
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/DorvatApplication.h"
+#include "gui/archive/ArchiveConnection.h"
 #include "gui/archive/ArchivePage.h"
 #include "gui/archive/HistoryView.h"
 #include "gui/calibration/CalibrationPages.h"
+#include "gui/reports/ReportPage.h"
 #include "gui/wiring/AppController.h"
 #include "gui/wiring/ArchiveWiring.h"
 #include "gui/wiring/CalibrationWiring.h"
@@ -44,8 +46,10 @@ int main(int argc, char** argv)
     CalibrationPages& calibration = attachCalibrationPages(controller, &settingsPage);
     reports::ReportPage& report = reports::attachReportPage(controller);
     linkPages(controller, calibration, report);
+    ArchiveParts archive = attachArchive(controller);
     // The history's "Отчёт" makes the report as the report settings' button does.
-    attachArchive(controller).page.history().makeReport = [&report] { report.createReport(); };
+    archive.page.history().makeReport = [&report] { report.createReport(); };
+    report.archiveSource = [&connection = archive.connection] { return connection.heldEntryLine(); };
     if (!settings->dataFile.isEmpty())
         QTimer::singleShot(0, &controller, [&controller, &settings] { controller.openDataFileAt(settings->dataFile); });
     return app.exec();

@@ -371,6 +371,7 @@ BuildResult buildReportContent(const ReportInput& in)
 
     c.docName = in.settings.docName;
     c.docDate = in.dict.rep_date_doc + QLocale().toString(in.today, QLocale::ShortFormat);
+    c.archiveSource = in.archiveSource;
     TitleBuilder(in, c).build();
     statisticsBlock(in, c, labels);
 

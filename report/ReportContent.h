@@ -35,6 +35,9 @@ struct ReportInput
     std::array<QString, 5> ptCaptions{QStringLiteral("Измеряемая величина"), QStringLiteral("Единицы измерения"),
                                       QStringLiteral("От"), QStringLiteral("До"), QStringLiteral("Обозначение")};
     QDate today = QDate::currentDate();
+    // The archive entry the data came from and its data file's SHA-256, as one line; empty for
+    // data that is not from the archive.
+    QString archiveSource = {};
 };
 
 struct ReportContent
@@ -48,6 +51,7 @@ struct ReportContent
 
     QString docName;
     QString docDate;
+    QString archiveSource = {};
     QStringList upperTitle;
     QStringList rightTitle;
     QStringList filterRight;

@@ -150,6 +150,8 @@ void ReportDocument::layoutTitle()
         place(name);
     }
     addLines({content_.docDate, QString()}, {}, kContentWidth);
+    if (!content_.archiveSource.isEmpty())
+        addLines({content_.archiveSource, QString()}, {}, kContentWidth);
     QStringList right = content_.rightTitle;
     right << content_.filterRight;
     addLines(content_.upperTitle, right, kLeftColumn);

@@ -20,18 +20,6 @@
 
 namespace {
 
-// The account the program runs under, from the system's account database: cron and services
-// start programs without $USER, and a user can set it to anything.
-QString userName()
-{
-#ifdef Q_OS_UNIX
-    if (const passwd* account = getpwuid(geteuid()); account && account->pw_name)
-        return QString::fromLocal8Bit(account->pw_name);
-#endif
-    const QString user = qEnvironmentVariable("USERNAME");
-    return user.isEmpty() ? qEnvironmentVariable("USER") : user;
-}
-
 QString sessionStarts(const DataFileImage& image)
 {
     const auto* table = reinterpret_cast<const std::uint8_t*>(image.sessionTableImage.constData());
@@ -55,6 +43,18 @@ QString contentHash(const DataFileImage& image)
 }
 
 } // namespace
+
+// From the system's account database: cron and services start programs without $USER, and a user
+// can set it to anything.
+QString accountName()
+{
+#ifdef Q_OS_UNIX
+    if (const passwd* account = getpwuid(geteuid()); account && account->pw_name)
+        return QString::fromLocal8Bit(account->pw_name);
+#endif
+    const QString user = qEnvironmentVariable("USERNAME");
+    return user.isEmpty() ? qEnvironmentVariable("USER") : user;
+}
 
 std::optional<ArchiveRecord> archiveRecordFromDataFile(const QByteArray& dataFile, const QDateTime& downloadedAt,
                                                        ArchiveProblem* problem)
@@ -83,7 +83,7 @@ std::optional<ArchiveRecord> archiveRecordFromDataFile(const QByteArray& dataFil
     record.loggerName = Cp1251::decodeField(cfg::name(dorvat.config), cfg::kNameLength).trimmed();
     record.downloadedAt = downloadedAt.toUTC();
     record.hostName = QSysInfo::machineHostName();
-    record.userName = userName();
+    record.userName = accountName();
     record.sessionCount = int(image->sessions.size());
     const int recordSize = datafile::recordSize(image->typeCode);
     for (const QByteArray& session : image->sessions)

@@ -33,6 +33,9 @@ struct ArchiveRecord
 std::optional<ArchiveRecord> archiveRecordFromDataFile(const QByteArray& dataFile, const QDateTime& downloadedAt,
                                                        ArchiveProblem* problem = nullptr);
 
+// The account the program runs under, as the archive names its user.
+QString accountName();
+
 // Whether `later` holds every record of `earlier` and more: the same sessions, the last of them
 // possibly grown, then possibly further sessions.
 bool extendsRecords(const DataFileImage& earlier, const DataFileImage& later);

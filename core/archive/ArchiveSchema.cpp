@@ -1,5 +1,6 @@
 #include "core/archive/ArchiveSchema.h"
 
+#include "core/archive/ArchiveAuditSchema.h"
 #include "core/archive/ArchiveSql.h"
 #include "core/archive/ReadingSchema.h"
 #include "core/archive/ReadingStore.h"
@@ -60,7 +61,7 @@ bool addReadings(QSqlDatabase& db, const QString& where, ArchiveProblem* problem
 
 bool migrateToVersion2(QSqlDatabase& db, const QString& where, ArchiveProblem* problem)
 {
-    return addReadings(db, where, problem);
+    return addReadings(db, where, problem) && createArchiveAudit(db, archivesql::isPostgres(db), where, problem);
 }
 
 constexpr Migration kMigrations[] = {

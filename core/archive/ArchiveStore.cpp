@@ -7,6 +7,7 @@
 #include "core/files/DataFileReader.h"
 
 #include <QAtomicInteger>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -84,6 +85,11 @@ bool prepareSqlite(QSqlDatabase& db, const QString& where, ArchiveProblem* probl
 }
 
 } // namespace
+
+QString dataFileSha256(const QByteArray& dataFile)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(dataFile, QCryptographicHash::Sha256).toHex());
+}
 
 ArchiveStore::ArchiveStore(ArchiveLocation location, QString connection)
     : location_(std::move(location)), connection_(std::move(connection))
@@ -190,15 +196,16 @@ std::optional<ArchiveAdded> ArchiveStore::add(const ArchiveRecord& record, Archi
                   QStringLiteral(
                       "INSERT INTO archive_entry (serial_number, model, logger_name, name_folded, variant,"
                       " downloaded_at, host_name, user_name, session_count, record_count, session_starts,"
-                      " content_hash, extends_id, configuration, session_table, file_size)"
-                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                      " content_hash, extends_id, configuration, session_table, file_size, file_sha256)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
                       " ON CONFLICT (serial_number, session_starts, content_hash) DO NOTHING RETURNING id"),
                   {qint64(record.serialNumber), text(record.model), text(record.loggerName),
                    text(record.loggerName.toCaseFolded()), text(record.variant),
                    record.downloadedAt.toMSecsSinceEpoch(), text(record.hostName), text(record.userName),
                    record.sessionCount, record.recordCount, record.sessionStarts, record.contentHash,
                    added.extendsId ? QVariant(added.extendsId) : QVariant(QMetaType::fromType<qint64>()),
-                   record.image.configImage, record.image.sessionTableImage, qint64(record.dataFile.size())},
+                   record.image.configImage, record.image.sessionTableImage, qint64(record.dataFile.size()),
+                   dataFileSha256(record.dataFile)},
                   problem, ArchiveError::WriteFailed, where))
             return std::nullopt;
         if (insert.next()) {

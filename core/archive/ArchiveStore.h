@@ -50,6 +50,9 @@ struct ArchiveEntry
     qint64 extendsId = 0;
 };
 
+// The SHA-256 (hex) of a data file's bytes, as the archive keeps it beside them.
+QString dataFileSha256(const QByteArray& dataFile);
+
 class ArchiveStore
 {
 public:
@@ -64,7 +67,7 @@ public:
     ArchiveStore& operator=(const ArchiveStore&) = delete;
 
     const ArchiveLocation& location() const { return location_; }
-    // The connection, for the queries of the archive's readings (ArchiveHistory).
+    // The connection, for the parts of the archive kept in files of their own (readings, audit trail).
     QSqlDatabase& database() { return db_; }
 
     // Archives `record` (see ArchiveRecord); the same sessions again give the earlier entry back.

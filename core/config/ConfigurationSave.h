@@ -6,6 +6,7 @@
 #include "core/config/ConfigSettings.h"
 #include "core/config/SaveValidator.h"
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -34,8 +35,8 @@ WriteResult writeSequence(Dorvat& dorvat, const ConfigSettings& settings, std::u
                           const std::function<void()>& tableEmptied = {});
 
 // The working copy alone (manufacture date, clock correction): logger off, configuration block,
-// restart. Leaves the device object not connected.
-WriteResult writeConfiguration(Dorvat& dorvat);
+// restart. Leaves the device object not connected. `kind`: the write as the journal names it.
+WriteResult writeConfiguration(Dorvat& dorvat, const QString& kind);
 
 // After a new identification: true when the images read back already hold every value of
 // `settings`, i.e. applying them again would change nothing.

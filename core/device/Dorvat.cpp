@@ -9,6 +9,7 @@
 #include "core/measure/LimitCodes.h"
 #include "core/text/MessageSeam.h"
 
+#include <QJsonObject>
 #include <algorithm>
 #include <cstring>
 
@@ -419,6 +420,7 @@ IoStatus Dorvat::readConfig()
     if (status != IoStatus::Ok)
         return status;
     configSealBroken = checksum(image.data(), image.size() - 2) != le::u16(image.data() + image.size() - 2);
+    configHeld = QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
     if (which != cfg::Layout::A)
         cfg::copyToWorking(which, image, config);
     if (which == cfg::Layout::D && alarmLayout() != cfg::Layout::A)
@@ -451,7 +453,10 @@ IoStatus Dorvat::writeConfig()
     if (which != cfg::Layout::A)
         cfg::copyFromWorking(which, config, image);
     sealWithChecksum(image.data(), image.size());
-    return writeVerifiedBlock(CmdWriteConfigChunk, CmdReadConfigChunk, image.size(), image.data());
+    const IoStatus status = writeVerifiedBlock(CmdWriteConfigChunk, CmdReadConfigChunk, image.size(), image.data());
+    if (status == IoStatus::Ok)
+        configHeld = QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+    return status;
 }
 
 QString Dorvat::modelName() const
@@ -617,14 +622,19 @@ Dorvat::EraseResult Dorvat::eraseLogger(MessageSeam& messages, const QString& qu
 {
     if (!messages.confirm(question))
         return EraseResult::Declined;
+    // The session table held may be one never read: what is told is that it is emptied.
+    JournaledWrite write(writeJournal, {QStringLiteral("erase"), serialNumber,
+                                        QJsonObject{{QStringLiteral("sessions"), QStringLiteral("erased")}}});
     IoStatus status = IoStatus::Ok;
     readState(&status);
     if (status == IoStatus::Ok && loggerState == StateOn) {
         status = setState(StateOff);
         pause_->pause(kStateOffPauseMs);
     }
-    if (status == IoStatus::Ok)
-        status = clearSessionTable();
+    if (status != IoStatus::Ok)
+        return EraseResult::Failed;
+    status = clearSessionTable();
+    write.finish(status == IoStatus::Ok ? LoggerWriteResult::Done : LoggerWriteResult::Incomplete);
     if (status == IoStatus::Ok)
         status = identificationSequence();
     return status == IoStatus::Ok ? EraseResult::Erased : EraseResult::Failed;

@@ -7,6 +7,7 @@
 #include "core/device/HidBackend.h"
 #include "core/device/SessionTable.h"
 #include "core/device/VUSB.h"
+#include "core/device/WriteJournal.h"
 
 #include <QByteArray>
 #include <QString>
@@ -73,6 +74,8 @@ public:
     // Run around every exchange; the window stops and restarts its monitor timer here.
     std::function<void()> beforeExchange;
     std::function<void()> afterExchange;
+    // Told of every write that changes what the logger holds; none: nothing is recorded.
+    WriteJournal* writeJournal = nullptr;
 
     // --- link ---
     // Opens the logger through `link` (0 opened, 2 not found, 3 busy).
@@ -192,6 +195,9 @@ public:
     // The configuration block read last does not match its own checksum: a write of it was cut
     // off part-way. Its values are no configuration; only writing the settings again mends it.
     bool configSealBroken = false;
+    // The layout image the logger was seen to hold last (read, or written and read back): what a
+    // write changes is told against it.
+    QByteArray configHeld;
 
     std::uint8_t loggerState = StateUnknown;
     std::uint32_t loggerClock = 0;

@@ -8,6 +8,7 @@ HeldIdentity::HeldIdentity(const Dorvat& d)
       alarmVariant2Pt_(d.alarmVariant2Pt), alarmVariantRHT_(d.alarmVariantRHT),
       delayVariant_(d.delayVariant), config_(d.config), configT_(d.configT),
       configRHT_(d.configRHT), configDelay_(d.configDelay), period_(d.period), configSealBroken_(d.configSealBroken),
+      configHeld_(d.configHeld),
       loggerState_(d.loggerState), loggerClock_(d.loggerClock), serialNumber_(d.serialNumber),
       firmwareBytes_(d.firmwareBytes), adjustment_(d.adjustment),
       adjustmentUnknown_(d.adjustmentUnknown)
@@ -32,6 +33,7 @@ void HeldIdentity::restore(Dorvat& d) const
     d.configDelay = configDelay_;
     d.period = period_;
     d.configSealBroken = configSealBroken_;
+    d.configHeld = configHeld_;
     d.loggerState = loggerState_;
     d.loggerClock = loggerClock_;
     d.serialNumber = serialNumber_;

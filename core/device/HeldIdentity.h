@@ -5,6 +5,7 @@
 #include "core/device/AdjustmentLayout.h"
 #include "core/device/ConfigLayout.h"
 
+#include <QByteArray>
 #include <array>
 #include <cstdint>
 
@@ -33,6 +34,7 @@ private:
     cfg::ImageD configDelay_;
     std::uint32_t period_;
     bool configSealBroken_;
+    QByteArray configHeld_;
     std::uint8_t loggerState_;
     std::uint32_t loggerClock_;
     std::uint32_t serialNumber_;

@@ -1,5 +1,6 @@
 #include "gui/archive/ArchiveConnection.h"
 
+#include "core/device/Dorvat.h"
 #include "core/files/DataFileError.h"
 #include "core/files/DataFileWriter.h"
 #include "core/files/DeviceFileMapping.h"
@@ -9,10 +10,24 @@
 ArchiveConnection::ArchiveConnection(Dorvat& dorvat, SessionStore& store, TMainForm& window, QObject* parent)
     : QObject(parent), dorvat_(dorvat), store_(store), window_(window), settings_(ArchiveSettings::load())
 {
+    // A row that cannot be kept is said in the status line: a box would stop the write half-way.
+    journal_ = std::make_unique<ArchiveWriteJournal>(
+        QStringLiteral("dorvat %1").arg(QLatin1String(DORVAT_VERSION)),
+        [this](QString* why) {
+            ArchiveProblem problem;
+            ArchiveStore* opened = archive(&problem);
+            if (!opened)
+                *why = archiveProblemText(problem, window_.dictionary());
+            return opened;
+        },
+        [this](const QString& warning) { window_.showProgress(0, 0, 0, warning); }, window_.dictionary());
+    dorvat_.writeJournal = journal_.get();
 }
 
 ArchiveConnection::~ArchiveConnection()
 {
+    if (dorvat_.writeJournal == journal_.get())
+        dorvat_.writeJournal = nullptr;
     close();
 }
 
@@ -103,8 +118,21 @@ bool ArchiveConnection::archiveDownload()
         window_.messages().error(archiveProblemText(problem, dict));
         return false;
     }
+    noteHeldEntry(added->id, *bytes);
     window_.showProgress(0, 0, 0, dict.archive_archived.arg(added->id));
     window_.setDataUnsaved(false); // kept in the archive: nothing is lost without a save
     emit entriesChanged();
     return true;
+}
+
+void ArchiveConnection::noteHeldEntry(qint64 id, const QByteArray& bytes)
+{
+    held_ = HeldEntry{id, dataFileSha256(bytes), dorvat_.serialNumber, store_};
+}
+
+QString ArchiveConnection::heldEntryLine() const
+{
+    if (!held_ || held_->serialNumber != dorvat_.serialNumber || !(held_->sessions == store_))
+        return {};
+    return window_.dictionary().report_archive_entry.arg(held_->id).arg(held_->sha256);
 }

@@ -1,15 +1,18 @@
 #pragma once
 // The archive the window uses: opened when first needed at the place the settings name, opened
 // anew when the settings change. After every completed download it archives what is held before
-// anything else can happen to it; a failure is shown and the data stays held.
+// anything else can happen to it; a failure is shown and the data stays held. Every write to the
+// logger is kept in the archive's audit trail.
 #include "core/archive/ArchiveSettings.h"
 #include "core/archive/ArchiveStore.h"
+#include "core/archive/ArchiveWriteJournal.h"
+
+#include "core/measure/SessionStore.h"
 
 #include <QObject>
 #include <memory>
 
 class Dorvat;
-class SessionStore;
 class TMainForm;
 
 class ArchiveConnection : public QObject
@@ -34,6 +37,13 @@ public:
     // are in the archive.
     bool archiveDownload();
 
+    // Marks the data held now as archive entry `id` with the data file `bytes` (downloaded and
+    // archived, or opened from the archive).
+    void noteHeldEntry(qint64 id, const QByteArray& bytes);
+    // For a report: the entry and its data file's SHA-256, while the same data is held; empty
+    // once other data is.
+    QString heldEntryLine() const;
+
 signals:
     // An entry was added or removed.
     void entriesChanged();
@@ -49,4 +59,14 @@ private:
     TMainForm& window_;
     ArchiveSettings settings_;
     std::unique_ptr<ArchiveStore> archive_;
+    // Given to the device object: every write to a logger goes into the audit trail.
+    std::unique_ptr<ArchiveWriteJournal> journal_;
+    struct HeldEntry
+    {
+        qint64 id = 0;
+        QString sha256;
+        std::uint32_t serialNumber = 0;
+        SessionStore sessions; // what was held when it was noted
+    };
+    std::optional<HeldEntry> held_;
 };

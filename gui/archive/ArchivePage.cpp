@@ -8,6 +8,7 @@
 #include "gui/archive/ArchiveConnection.h"
 #include "gui/archive/ArchiveListModel.h"
 #include "gui/archive/HistoryView.h"
+#include "gui/archive/AuditLogModel.h"
 #include "gui/monitor/MainFormUi.h"
 
 #include <QCheckBox>
@@ -70,6 +71,13 @@ ArchivePage::ArchivePage(TMainForm& window, ArchiveConnection& connection, QWidg
     locationLabel_ = new QLabel(this);
     location_ = named(new QLineEdit(this), "archiveLocation");
     apply_ = named(new QPushButton(this), "archiveApply");
+    auditTitle_ = named(new QLabel(this), "archiveAuditTitle");
+    auditModel_ = new AuditLogModel(window.dictionary(), this);
+    auditList_ = named(new QTableView(this), "archiveAuditList");
+    auditList_->setModel(auditModel_);
+    auditList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auditList_->verticalHeader()->hide();
+    auditList_->horizontalHeader()->setStretchLastSection(true);
 
     list_->setModel(model_);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -104,6 +112,8 @@ ArchivePage::ArchivePage(TMainForm& window, ArchiveConnection& connection, QWidg
     layout->addWidget(problem_);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
+    layout->addWidget(auditTitle_);
+    layout->addWidget(auditList_, 1);
     layout->addLayout(optionsRow);
     history_ = new HistoryView(window, connection, this);
     history_->openDataFileBytes = [this](const QByteArray& bytes) { return openDataFileBytes && openDataFileBytes(bytes); };
@@ -153,6 +163,8 @@ void ArchivePage::retranslate()
     apply_->setText(d.archive_apply);
     sections_->setTabText(0, d.history_downloads_section);
     sections_->setTabText(1, d.history_section);
+    auditTitle_->setText(d.audit_section);
+    emit auditModel_->headerDataChanged(Qt::Horizontal, 0, AuditLogModel::ColumnCount - 1);
     if (model_->columnCount() > 0) {
         emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
         // The headers' new texts are wider or narrower than the old.
@@ -193,6 +205,15 @@ void ArchivePage::showEntries()
     showProblemLine({});
     // Over the rows fetched so far: the first screenful or so.
     list_->resizeColumnsToContents();
+    const ArchiveFilter chosen = filter();
+    const std::optional<QList<AuditRecord>> writes =
+        archiveaudit::list(*archive, AuditFilter{chosen.serialNumber, chosen.from, chosen.to}, &problem);
+    if (!writes) {
+        showProblemLine(archiveProblemText(problem, window_.dictionary()));
+        return;
+    }
+    auditModel_->setRows(*writes);
+    auditList_->resizeColumnsToContents();
 }
 
 qint64 ArchivePage::currentEntry() const
@@ -222,8 +243,8 @@ void ArchivePage::openEntry()
         window_.messages().error(archiveProblemText(problem, window_.dictionary()));
         return;
     }
-    if (openDataFileBytes)
-        openDataFileBytes(*bytes);
+    if (openDataFileBytes && openDataFileBytes(*bytes))
+        connection_.noteHeldEntry(id, *bytes);
 }
 
 void ArchivePage::saveEntryToFile()

@@ -1,14 +1,16 @@
 #pragma once
 // The "Архив" tab: the archived downloads by logger and date, a filter by serial number, name and
 // download dates, and per entry Open (as a data file is opened), Save to a .dvt file and Delete.
-// Below them the archive's options: whether every download is archived, and where the archive is.
-// Beside that list, in a section of its own, the loggers' history (HistoryView).
+// Below them the writes to loggers (the audit trail) by the same filter, then the archive's options:
+// whether every download is archived, and where the archive is. Beside that list, in a section of
+// its own, the loggers' history (HistoryView).
 #include <QWidget>
 #include <functional>
 
 class ArchiveConnection;
 class ArchiveListModel;
 class HistoryView;
+class AuditLogModel;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -29,6 +31,8 @@ public:
     std::function<bool(const QByteArray&)> openDataFileBytes;
 
     QTableView* list() const { return list_; }
+    // The writes to loggers that pass the same serial number and dates.
+    QTableView* auditList() const { return auditList_; }
     ArchiveListModel* model() const { return model_; }
     HistoryView& history() const { return *history_; }
 
@@ -70,4 +74,7 @@ private:
     QPushButton* apply_;
     QTabWidget* sections_;
     HistoryView* history_;
+    QLabel* auditTitle_;
+    AuditLogModel* auditModel_;
+    QTableView* auditList_;
 };

@@ -1,6 +1,7 @@
 #include "gui/calibration/CalibrationLink.h"
 
 #include "core/device/Dorvat.h"
+#include "core/device/JournaledCommands.h"
 #include "core/text/MessageSeam.h"
 #include "gui/monitor/DeviceActivity.h"
 
@@ -55,7 +56,7 @@ std::vector<std::uint8_t> CalibrationLink::imageCopy() const
     return {image.begin(), image.end()};
 }
 
-CalibrationLink::WriteOutcome CalibrationLink::writeImage(const std::vector<std::uint8_t>& edited)
+CalibrationLink::WriteOutcome CalibrationLink::writeImage(const std::vector<std::uint8_t>& edited, const QString& kind)
 {
     const std::span<std::uint8_t> image = dorvat_.adjustmentImage();
     if (image.empty() || edited.size() != image.size())
@@ -64,6 +65,18 @@ CalibrationLink::WriteOutcome CalibrationLink::writeImage(const std::vector<std:
     std::copy(edited.begin(), edited.end(), image.begin());
     dorvat_.sealAdjustmentBlock();
     const std::vector<std::uint8_t> sent(image.begin(), image.end());
+    JournaledWrite write(dorvat_.writeJournal, {kind, dorvat_.serialNumber, blockChange(before, sent)});
+    const WriteOutcome outcome = writeSent(before, sent);
+    write.finish(outcome == WriteOutcome::Written   ? LoggerWriteResult::Done
+                 : outcome == WriteOutcome::Unchanged ? LoggerWriteResult::Failed
+                                                      : LoggerWriteResult::Incomplete);
+    return outcome;
+}
+
+CalibrationLink::WriteOutcome CalibrationLink::writeSent(const std::vector<std::uint8_t>& before,
+                                                         const std::vector<std::uint8_t>& sent)
+{
+    const std::span<std::uint8_t> image = dorvat_.adjustmentImage();
     // Written and read back as a whole; when that fails, a chunk may have been taken or not and
     // one that was answered stays written: only reading the block tells what the logger holds.
     if (dorvat_.writeAdjustmentBlock() == IoStatus::Ok) {

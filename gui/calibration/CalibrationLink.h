@@ -2,6 +2,7 @@
 // The calibration pages' way to the logger. Every exchange of a page runs inside run(), which
 // holds the one busy guard and refuses while anything else talks to the logger; the refresh
 // routines that the monitor runs already hold it and call the device steps directly.
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -50,10 +51,12 @@ public:
     std::vector<std::uint8_t> imageCopy() const;
     // Puts `edited` into the model's image, seals and writes it, then reads the block back,
     // whether the write went through or not, so the image is what the logger holds. Only when
-    // that read fails is the image the one from before, marked unknown.
-    WriteOutcome writeImage(const std::vector<std::uint8_t>& edited);
+    // that read fails is the image the one from before, marked unknown. `kind`: the write as the
+    // device object's journal names it.
+    WriteOutcome writeImage(const std::vector<std::uint8_t>& edited, const QString& kind);
 
 private:
+    WriteOutcome writeSent(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& sent);
     void reportStateChange();
 
     Dorvat& dorvat_;

@@ -29,7 +29,7 @@ void ClockCorrectionPanel::writeManufactureDate()
     link_.run([&] {
         const cfg::ImageA before = link_.device().config;
         field::set(link_.device().config, cfg::manufactureDate, date);
-        if (!writeConfiguration())
+        if (!writeConfiguration(QStringLiteral("manufacture-date")))
             link_.device().config = before;
     });
 }
@@ -51,15 +51,15 @@ void ClockCorrectionPanel::writeClockCorrection()
     link_.run([&] {
         const cfg::ImageA before = link_.device().config;
         field::set(link_.device().config, cfg::clockCorrection, static_cast<std::uint8_t>(entry.code));
-        if (!writeConfiguration())
+        if (!writeConfiguration(QStringLiteral("clock-correction")))
             link_.device().config = before;
     });
 }
 
-bool ClockCorrectionPanel::writeConfiguration()
+bool ClockCorrectionPanel::writeConfiguration(const QString& kind)
 {
     // writeConfig seals the layout image with its checksum before it goes out.
-    const configsave::WriteResult result = configsave::writeConfiguration(link_.device());
+    const configsave::WriteResult result = configsave::writeConfiguration(link_.device(), kind);
     if (dropConnection)
         dropConnection();
     if (result == configsave::WriteResult::Failed)

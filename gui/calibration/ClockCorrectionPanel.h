@@ -23,7 +23,7 @@ public slots:
 
 private:
     // False when an exchange failed; the monitor reconnects either way.
-    bool writeConfiguration();
+    bool writeConfiguration(const QString& kind);
 
     TMainForm& window_;
     CalibrationLink& link_;

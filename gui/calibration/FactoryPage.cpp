@@ -150,7 +150,7 @@ void FactoryPage::runAction(int column, int row)
         return;
     }
     using Outcome = CalibrationLink::WriteOutcome;
-    const Outcome outcome = link_.writeImage(image);
+    const Outcome outcome = link_.writeImage(image, QStringLiteral("factory-adjustment"));
     switch (outcome) {
     case Outcome::Written:
         break;

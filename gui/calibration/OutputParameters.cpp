@@ -117,7 +117,7 @@ void OutputParameters::writeBlock(const std::function<void(std::vector<std::uint
     const bool ran = link_.run([&] {
         std::vector<std::uint8_t> image = link_.imageCopy();
         edit(image);
-        outcome = link_.writeImage(image);
+        outcome = link_.writeImage(image, QStringLiteral("output-parameters"));
     });
     if (!ran)
         return;

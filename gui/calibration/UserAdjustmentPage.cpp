@@ -179,7 +179,7 @@ void UserAdjustmentPage::runAction(int column, int row)
 
     measure::encodeAdjustment(typeCode, c, image);
     using Outcome = CalibrationLink::WriteOutcome;
-    const Outcome outcome = link_.writeImage(image);
+    const Outcome outcome = link_.writeImage(image, QStringLiteral("user-adjustment"));
     if (outcome == Outcome::Unchanged || outcome == Outcome::Refused) {
         // Nothing changed: the grid keeps what was typed for another try.
         messages.error(d.adj_write_failed);

@@ -3,6 +3,7 @@
 #include "core/config/LoggerLimits.h"
 #include "core/config/SettingsTexts.h"
 #include "core/device/Dorvat.h"
+#include "core/device/JournaledCommands.h"
 #include "core/text/ClockSeconds.h"
 #include "core/text/Dictionary.h"
 #include "core/text/MessageSeam.h"
@@ -252,8 +253,9 @@ void SettingsPage::applyListChoice(const QString& key, int item, const QString& 
                 // Another operation holds the logger: the row shows the state it still has.
                 updateStateRow();
             } else {
+                const std::uint8_t from = dorvat_.loggerState;
                 dorvat_.loggerState = state;
-                dorvat_.setState(state);
+                switchLoggerState(dorvat_, from, state);
             }
         }
     }

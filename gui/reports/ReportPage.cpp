@@ -73,6 +73,8 @@ ReportPreview* ReportPage::createReport()
     }
     ReportInput input{dorvat_, store_, dict, reportSettingsOver(grid_->settings(), dataReportInputs(dorvat_, store_)),
                       grid_->limitLabels(), window_.pressureSymbol()};
+    if (archiveSource)
+        input.archiveSource = archiveSource();
     if (TpUserForm* form = window_.pUserForm()) {
         const char* names[] = {"lbMeas", "lbUnits", "lbFrom", "lbTo", "lbSymbol"};
         for (std::size_t i = 0; i < std::size(names); ++i)

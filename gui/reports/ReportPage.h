@@ -5,6 +5,7 @@
 #include "gui/reports/ReportPreview.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class Dorvat;
@@ -27,6 +28,8 @@ public:
     const QString& iniPath() const { return iniPath_; }
     // The preview of the last report, while it is open.
     ReportPreview* preview() const { return preview_; }
+    // The line naming the archive entry the held data came from; unset or empty: none.
+    std::function<QString()> archiveSource;
 
 public slots:
     // After the language was chosen: labels from the new dictionary, cell values kept.

@@ -127,7 +127,7 @@ const Operation kConfigOperations[] = {
     {"clock correction", Block::Config, true, true,
      [](SweepRig& rig) {
          field::set(rig.dorvat.config, cfg::clockCorrection, std::uint8_t{12});
-         return configsave::writeConfiguration(rig.dorvat) == configsave::WriteResult::Written;
+         return configsave::writeConfiguration(rig.dorvat, QStringLiteral("clock-correction")) == configsave::WriteResult::Written;
      }},
     {"erase", Block::SessionTable, false, false,
      [](SweepRig& rig) { return rig.dorvat.eraseLogger(rig.yes, QStringLiteral("?")) == Dorvat::EraseResult::Erased; }},

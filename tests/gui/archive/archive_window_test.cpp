@@ -8,9 +8,18 @@
 #include "gui/archive/ArchiveListModel.h"
 #include "gui/archive/ArchivePage.h"
 #include "gui/wiring/ArchiveWiring.h"
+#include "gui/archive/AuditLogModel.h"
+#include "gui/config/SettingsGrid.h"
+#include "report/ReportDocument.h"
+#include "gui/reports/ReportPage.h"
+#include "gui/reports/ReportPreview.h"
+#include "gui/wiring/ReportWiring.h"
+#include "gui/config/SettingsPage.h"
+#include "gui/wiring/SettingsWiring.h"
 #include "tests/support/SavedDataFile.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -288,4 +297,65 @@ TEST_F(ArchiveWindow, AfterTheSwitchToEnglishTheListHeadersAreWhole)
     EXPECT_TRUE(texts.contains(QStringLiteral("Sessions"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Extends no."))) << texts.join('|').toStdString();
     rig->action("m_russian")->trigger();
+}
+
+TEST_F(ArchiveWindow, ASettingsSaveIsRecordedBeforeAndAfterAndListedInTheTab)
+{
+    SettingsPage& settings = attachSettingsPage(rig->controller);
+    rig->tick();
+    const qint64 serial = rig->controller.device().serialNumber;
+    settings.grid().setText(QStringLiteral("pr"), QStringLiteral("0:00:20"));
+    rig->messages.answers = {true};
+    settings.runRowButton(SettingsGrid::kValueColumn, settings.rows().row(QStringLiteral("save")));
+
+    parts->page.showEntries();
+    const QAbstractItemModel* shown = parts->page.auditList()->model();
+    ASSERT_EQ(shown->rowCount(), 2);
+    const auto cell = [shown](int row, int column) { return shown->index(row, column).data().toString(); };
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(cell(row, AuditLogModel::Serial), QString::number(serial));
+        EXPECT_EQ(cell(row, AuditLogModel::Kind), QStringLiteral("настройка"));
+        EXPECT_TRUE(cell(row, AuditLogModel::Program).startsWith(QStringLiteral("dorvat ")));
+        EXPECT_TRUE(cell(row, AuditLogModel::Change).contains(QStringLiteral("\"period\":["))) << cell(row, AuditLogModel::Change).toStdString();
+    }
+    EXPECT_EQ(cell(0, AuditLogModel::Result), QStringLiteral("начата"));
+    EXPECT_EQ(cell(1, AuditLogModel::Result), QStringLiteral("выполнена"));
+    EXPECT_TRUE(cell(1, AuditLogModel::Change).contains(QStringLiteral(",20]"))) << cell(1, AuditLogModel::Change).toStdString();
+
+    // Another logger's number in the filter hides them.
+    child<QLineEdit>("archiveSerial")->setText(QString::number(serial + 1));
+    parts->page.showEntries();
+    EXPECT_EQ(shown->rowCount(), 0);
+}
+
+TEST_F(ArchiveWindow, AReportOfArchivedDataNamesTheEntryAndItsDataFilesHash)
+{
+    reports::ReportPage& report = reports::attachReportPage(rig->controller);
+    report.archiveSource = [this] { return parts->connection.heldEntryLine(); };
+    const auto reportedSource = [&report] {
+        reports::ReportPreview* preview = report.createReport();
+        return preview ? preview->document().content().archiveSource : QStringLiteral("no report");
+    };
+
+    rig->logger->addSession(kStart, 40);
+    ASSERT_TRUE(parts->connection.setArchiving(false));
+    download();
+    EXPECT_EQ(reportedSource(), QString()) << "data not in the archive names no entry";
+
+    ASSERT_TRUE(parts->connection.setArchiving(true));
+    // The data held is not saved: the download asks first.
+    rig->messages.defaultAnswer = true;
+    download();
+    const QList<ArchiveEntry> list = entries();
+    ASSERT_EQ(list.size(), 1);
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(archivedBytes(list[0].id), QCryptographicHash::Sha256).toHex());
+    const QString line = QStringLiteral("Запись архива %1, SHA-256 файла данных: %2").arg(list[0].id).arg(hash);
+    EXPECT_EQ(reportedSource(), line);
+
+    unplug();
+    selectRow(0);
+    ASSERT_TRUE(child<QPushButton>("archiveOpen")->isEnabled());
+    child<QPushButton>("archiveOpen")->click();
+    EXPECT_EQ(reportedSource(), line) << "opened from the archive";
 }

@@ -130,3 +130,19 @@ TEST_F(ReportPdfTest, InfiniteValuesNeverReachThePage)
     EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
 }
+
+TEST_F(ReportPdfTest, DataFromTheArchiveIsNamedByItsEntryAndHash)
+{
+    ASSERT_TRUE(rig.loadFixture("RHTP"));
+    ReportInput in{rig.dorvat, rig.store, dict, ReportSettings::defaults(), limitRowLabels(rig.dorvat.typeCode, dict, {})};
+    const QString line = dict.report_archive_entry.arg(17).arg(QString(64, QLatin1Char('e')));
+    in.archiveSource = line;
+    BuildResult built = buildReportContent(in);
+    ASSERT_EQ(built.outcome, BuildOutcome::Built);
+    const ReportDocument document(std::move(built.content));
+    const QString path = dir.filePath(QStringLiteral("archived.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReportPdf(document, path, &error)) << error.toStdString();
+    // The hash may go onto a line of its own.
+    EXPECT_TRUE(pdfText(path).simplified().contains(line)) << pdfText(path).left(600).toStdString();
+}
