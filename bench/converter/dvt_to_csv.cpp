@@ -101,10 +101,15 @@ int main(int argc, char** argv)
     if (!in)
         return failWith("cannot open the file");
     std::vector<unsigned char> file;
-    unsigned char block[1 << 16];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;)
-        file.insert(file.end(), block, block + n);
+    if (std::fseek(in, 0, SEEK_END) == 0) {
+        const long size = std::ftell(in);
+        file.resize(size > 0 ? std::size_t(size) : 0);
+        std::rewind(in);
+    }
+    const bool read = std::fread(file.data(), 1, file.size(), in) == file.size();
     std::fclose(in);
+    if (!read)
+        return failWith("cannot read the file");
     if (file.size() < 8 + 10 + 69 + kSessionTable + 4)
         return failWith("too short");
     const std::size_t covered = file.size() - 8;
@@ -133,9 +138,14 @@ int main(int argc, char** argv)
     at += 4;
     const std::size_t recordBytes = type == 1 ? 2 : 4;
 
-    std::vector<char> out;
-    out.reserve(1 << 20);
-    char line[128];
+    // Lines gather in a block that goes out whenever it is nearly full.
+    static char out[1 << 16];
+    std::size_t used = 0;
+    const auto flush = [&] {
+        const bool ok = std::fwrite(out, 1, used, stdout) == used;
+        used = 0;
+        return ok;
+    };
     for (std::uint32_t s = 0; s < sessions && at + 4 <= covered; ++s) {
         const std::uint32_t length = u32(p + at);
         at += 4;
@@ -161,6 +171,9 @@ int main(int argc, char** argv)
                 *q++ = '-';
                 two(q, d);
             }
+            if (used > sizeof out - 128 && !flush())
+                return failWith("cannot write");
+            char* const line = out + used;
             char* q = number(line, s);
             *q++ = ',';
             q = number(q, k);
@@ -185,10 +198,10 @@ int main(int argc, char** argv)
                 q = value(q, rh);
             }
             *q++ = '\n';
-            out.insert(out.end(), line, q);
+            used += std::size_t(q - line);
         }
     }
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+    if (!flush() || std::fflush(stdout) != 0)
         return failWith("cannot write");
     return 0;
 }
