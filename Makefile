@@ -4,6 +4,8 @@ BUILD_ASAN ?= build-asan
 BUILD_BENCH?= build-bench
 BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# Each benchmark runs this many times; the summary checks the median against the target.
+BENCH_RUNS ?= 5
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
@@ -45,7 +47,7 @@ bench: bootstrap
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	@rm -rf $(BUILD_BENCH)/results && mkdir -p $(BUILD_BENCH)/results
 	@for b in $(BUILD_BENCH)/bench_*; do echo "== $$b"; \
-	  $$b --benchmark_min_time=0.2 --benchmark_out=$(BUILD_BENCH)/results/$$(basename $$b).json \
+	  $$b --benchmark_min_time=0.2 --benchmark_repetitions=$(BENCH_RUNS) --benchmark_out=$(BUILD_BENCH)/results/$$(basename $$b).json \
 	      --benchmark_out_format=json || exit 1; done
 	@echo; bench/summary bench/targets.tsv $(BUILD_BENCH)/results/*.json
 

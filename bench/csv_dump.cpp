@@ -1,96 +1,89 @@
-// The dump of a full logger memory as CSV ("session,record,time,values", 524 288 "T" records and
-// 262 144 "RHT" records) into memory, timed against a plain converter written here that produces
-// the same bytes from the same converted values. Counters: plain_s (the plain converter's time),
-// ratio (dump / plain).
-#include "bench/FullMemory.h"
-#include "core/files/CsvWriter.h"
-#include "core/measure/SessionRecords.h"
+// `dorvat-cli dump` of a full-memory data file (524 288 "T" records, 262 144 "RHT" records) into a
+// file, timed as the user runs it (the whole command, start to exit) against a converter of the
+// same CSV format written by hand in bench/converter, which decodes the file on its own. Each run
+// starts both programs in turn several times; the CPU of each (user and system) is taken from
+// the finished process, and the figures are their medians. Counters: dump_ms and plain_ms (median
+// CPU of each command), ratio (dump / plain). The two outputs must be equal byte for byte.
+#include "bench/FullMemoryFile.h"
 
-#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <charconv>
-#include <chrono>
-#include <string>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-void appendNumber(std::string& out, long long value, int width = 0)
+constexpr int kRunsEach = 5;
+
+// The command's CPU in milliseconds with its output in `output`, or a negative value when it failed.
+double runCommand(const std::vector<std::string>& command, const QString& output)
 {
-    char text[24];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    out.append(static_cast<std::size_t>(std::max<long long>(0, width - (end - text))), '0');
-    out.append(text, end);
+    const int fd = ::open(QFile::encodeName(output).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return -1;
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(fd, STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ::close(fd);
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// Every record's line straight from the records, with no text classes in between.
-std::string plainDump(const measure::SessionRecords& records)
+double median(std::vector<double> values)
 {
-    std::string out;
-    out.reserve(records.totalRecords() * 48);
-    std::vector<float> values(records.channelCount());
-    for (std::size_t s = 0; s < records.sessionCount(); ++s) {
-        for (std::size_t k = 0; k < records.recordCount(s); ++k) {
-            const std::chrono::sys_seconds at{std::chrono::seconds(records.clockTime(s, k))};
-            const auto day = std::chrono::floor<std::chrono::days>(at);
-            const std::chrono::year_month_day date{day};
-            const std::chrono::hh_mm_ss time{at - day};
-            appendNumber(out, static_cast<long long>(s));
-            out += ',';
-            appendNumber(out, static_cast<long long>(k));
-            out += ',';
-            appendNumber(out, int(date.year()), 4);
-            out += '-';
-            appendNumber(out, unsigned(date.month()), 2);
-            out += '-';
-            appendNumber(out, unsigned(date.day()), 2);
-            out += 'T';
-            appendNumber(out, time.hours().count(), 2);
-            out += ':';
-            appendNumber(out, time.minutes().count(), 2);
-            out += ':';
-            appendNumber(out, time.seconds().count(), 2);
-            records.values(s, k, values);
-            for (float v : values) {
-                out += ',';
-                char text[32];
-                out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
-            }
-            out += '\n';
-        }
-    }
-    return out;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 void BM_DumpFullMemory(benchmark::State& state)
 {
-    const FullMemory data(std::uint8_t(state.range(0)));
-    const measure::SessionRecords records(data.dorvat, data.store);
-    const CsvWriter writer(CsvWriter::Style::Dump);
-    double plainSeconds = 0;
-    double ourSeconds = 0;
+    QTemporaryDir dir;
+    const QString path = fullfile::make(dir.path(), std::uint8_t(state.range(0)));
+    const std::string file = QFile::encodeName(path).toStdString();
+    const QString ours = dir.filePath(QStringLiteral("dump.csv"));
+    const QString plain = dir.filePath(QStringLiteral("plain.csv"));
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const std::string plain = plainDump(records);
-        const auto t1 = std::chrono::steady_clock::now();
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        if (!writer.write(data.dorvat, data.store, out))
-            state.SkipWithError("dump failed");
-        const auto t2 = std::chrono::steady_clock::now();
-        if (out.data() != QByteArrayView(plain.data(), qsizetype(plain.size())))
-            state.SkipWithError("the dump and the plain converter differ");
-        plainSeconds += std::chrono::duration<double>(t1 - t0).count();
-        ourSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        std::vector<double> dumpMs, plainMs;
+        for (int run = 0; run < kRunsEach; ++run) {
+            plainMs.push_back(runCommand({DORVAT_CONVERTER, file}, plain));
+            dumpMs.push_back(runCommand({DORVAT_CLI, "dump", file}, ours));
+        }
+        if (path.isEmpty() || *std::min_element(plainMs.begin(), plainMs.end()) < 0
+            || *std::min_element(dumpMs.begin(), dumpMs.end()) < 0) {
+            state.SkipWithError("a command failed");
+            break;
+        }
+        QFile a(ours), b(plain);
+        if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll()) {
+            state.SkipWithError("the dump and the hand-written converter differ");
+            break;
+        }
+        state.SetIterationTime(median(dumpMs) / 1e3);
+        state.counters["dump_ms"] = median(dumpMs);
+        state.counters["plain_ms"] = median(plainMs);
+        state.counters["ratio"] = median(dumpMs) / median(plainMs);
     }
-    state.counters["plain_s"] = plainSeconds / double(state.iterations());
-    state.counters["ratio"] = ourSeconds / plainSeconds;
-    state.counters["rows"] = double(records.totalRecords());
 }
 
 } // namespace
 
-BENCHMARK(BM_DumpFullMemory)->Arg(model::kT)->Arg(model::kRHT)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// 1: "T"; 2: "RHT".
+BENCHMARK(BM_DumpFullMemory)->Arg(1)->Arg(2)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

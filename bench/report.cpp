@@ -1,8 +1,13 @@
-// The report of a full logger memory (524 288 records of a "T" logger): ready in the preview with
-// about 1 000 records listed, and the worst case with every record listed, opened in the preview
-// and written to PDF. Peak memory of the process is reported as "peak_MB".
-#include "bench/GuiBenchMain.h"
-#include "core/device/Dorvat.h"
+// The report of a full logger memory:
+// - in the preview through the window's own path: the file opened in the started program, then
+//   the report built and its preview shown, timed until the preview is painted and the window
+//   idle; typical (about 1 000 records listed) and worst (every one of 524 288 records listed);
+// - the worst case of the listing to PDF with exactly 10 000 pages, in a fresh process: the
+//   report built and every page written to a file.
+// Peak memory of the process is reported as "peak_MB".
+#include "bench/FreshProcess.h"
+#include "bench/FullMemoryFile.h"
+#include "bench/StartedProgram.h"
 #include "core/device/ModelCode.h"
 #include "core/measure/SessionStore.h"
 #include "core/reports/ReportLabels.h"
@@ -10,19 +15,82 @@
 #include "report/ReportContent.h"
 #include "report/ReportDocument.h"
 #include "report/ReportOutput.h"
+#include "gui/reports/ReportPage.h"
+#include "gui/reports/ReportPreview.h"
+#include "gui/reports/ReportSettingsGrid.h"
 
-#include <qcustomplot.h>
-
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
+#include <QAction>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <cstdio>
 
 namespace {
 
-constexpr std::size_t kRecords = 524288;
+constexpr int kPdfPages = 10000;
+
+// 20..30 °C in sixteenths, with one record in 512 at 40 °C.
+std::uint16_t recordCode(std::size_t k)
+{
+    return k % 512 == 7 ? 40 * 16 : static_cast<std::uint16_t>(320 + (k * 7) % 160);
+}
+
+void fillRecords(QByteArray& bytes)
+{
+    for (qsizetype k = 0; k + 1 < bytes.size(); k += 2) {
+        const std::uint16_t code = recordCode(std::size_t(k / 2));
+        bytes[k] = char(code & 0xFF);
+        bytes[k + 1] = char(code >> 8);
+    }
+}
+
+void reportPeak(benchmark::State& state)
+{
+    state.counters["peak_MB"] = peakRssMB();
+}
+
+void openPreview(benchmark::State& state, const QString& upperLimit)
+{
+    static QTemporaryDir dir;
+    static const QString path = fullfile::make(dir.path(), model::kT, fillRecords);
+    StartedProgram program(1270, 734, StartedProgram::Settings);
+    program.dialogs.path = path;
+    program.window().findChild<QAction*>("m_openfile")->trigger();
+    if (path.isEmpty() || program.controller.sessions().sessions.empty()) {
+        state.SkipWithError("file refused");
+        return;
+    }
+    reports::ReportSettings settings = program.report.grid().settings();
+    settings.limits[reports::Upper1] = upperLimit;
+    settings.checks[reports::Upper1] = true;
+    program.report.grid().setSettings(settings);
+    for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
+        reports::ReportPreview* preview = program.report.createReport();
+        if (!preview) {
+            state.SkipWithError("no report");
+            return;
+        }
+        PaintWatch watch(preview);
+        if (!runUntilPainted(watch))
+            state.SkipWithError("the preview was not painted");
+        state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
+        state.counters["pages"] = preview->document().pageCount();
+        state.counters["rows"] = double(preview->document().content().rows.size());
+        preview->close();
+    }
+    reportPeak(state);
+}
+
+void BM_TypicalReportPreview(benchmark::State& state)
+{
+    openPreview(state, QStringLiteral("35"));
+}
+
+void BM_WorstCasePreview(benchmark::State& state)
+{
+    openPreview(state, QStringLiteral("0"));
+}
 
 class NoHid : public HidBackend
 {
@@ -31,104 +99,90 @@ public:
     std::unique_ptr<HidDevice> open(const std::string&) override { return nullptr; }
 };
 
-struct FullMemory
+// Four sessions of a "T" logger holding `records` records in all, every one listed.
+struct Listing
 {
     NoHid hid;
     Dorvat dorvat{hid};
     SessionStore store;
+    Dictionary dict;
 
-    FullMemory()
+    explicit Listing(std::size_t records)
     {
-        dorvat.typeCode = 1;
-        dorvat.channelCount = model::channelCount(1);
-        dorvat.valueCount = model::valueCount(1, dorvat.channelCount);
+        dorvat.typeCode = model::kT;
+        dorvat.channelCount = model::channelCount(model::kT);
+        dorvat.valueCount = model::valueCount(model::kT, dorvat.channelCount);
         dorvat.period = 60;
-        const std::size_t recordBytes = 2 * dorvat.valueCount;
-        const std::size_t perSession = kRecords / 4;
         for (std::uint32_t s = 0; s < 4; ++s) {
-            QByteArray bytes(static_cast<qsizetype>(perSession * recordBytes), '\0');
-            for (std::size_t k = 0; k < perSession; ++k) {
-                // 20..30 °C in sixteenths, with one record in 512 at 40 °C.
-                const std::uint16_t code = k % 512 == 7 ? 40 * 16 : static_cast<std::uint16_t>(320 + (k * 7) % 160);
-                bytes[static_cast<qsizetype>(k * recordBytes)] = static_cast<char>(code & 0xFF);
-                bytes[static_cast<qsizetype>(k * recordBytes + 1)] = static_cast<char>(code >> 8);
-            }
+            const std::size_t count = records / 4 + (s < records % 4 ? 1 : 0);
+            QByteArray bytes(qsizetype(count * 2), '\0');
+            fillRecords(bytes);
             store.sessions.emplace_back(bytes);
-            dorvat.sessionInfo[s].startTime = 1417392000 + s * static_cast<std::uint32_t>(perSession * 60 + 3600);
+            dorvat.sessionInfo[s].startTime = 1417392000 + s * std::uint32_t(records / 4 * 60 + 3600);
         }
         dorvat.sessionCount = 4;
     }
+
+    reports::ReportDocument document() const
+    {
+        reports::ReportSettings s = reports::ReportSettings::defaults();
+        s.limits[reports::Upper1] = QStringLiteral("0");
+        s.checks[reports::Upper1] = true;
+        reports::ReportInput in{dorvat, store, dict, s, reports::limitRowLabels(model::kT, dict, {})};
+        return reports::ReportDocument(reports::buildReportContent(in).content);
+    }
 };
 
-FullMemory& memory()
+// The records that fill exactly kPdfPages pages, from a small report's title pages and rows per page.
+std::size_t recordsForPdfPages()
 {
-    static FullMemory m;
-    return m;
+    const reports::ReportDocument small = Listing(4000).document();
+    return std::size_t(kPdfPages - small.titlePages()) * std::size_t(small.rowsPerPage());
 }
 
-reports::ReportContent build(const QString& upperLimit)
+// In a fresh process, so that its peak memory is its own: prints "seconds peak_MB pages".
+int writePdfOnce()
 {
-    static const Dictionary dict;
-    reports::ReportSettings s = reports::ReportSettings::defaults();
-    s.limits[reports::Upper1] = upperLimit;
-    s.checks[reports::Upper1] = true;
-    reports::ReportInput in{memory().dorvat, memory().store, dict, s, reports::limitRowLabels(1, dict, {})};
-    return reports::buildReportContent(in).content;
-}
-
-// What the preview does before it is shown: build, lay out, paint the first page on screen.
-void openPreview(benchmark::State& state, const QString& upperLimit)
-{
-    QImage screen(800, 1131, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        const reports::ReportDocument document(build(upperLimit));
-        QCPPainter painter(&screen); // the page painter draws the charts through it
-        painter.scale(800.0 / reports::ReportDocument::kPageWidth, 800.0 / reports::ReportDocument::kPageWidth);
-        document.paintPage(painter, 0);
-        document.paintPage(painter, document.pageCount() - 1);
-        state.counters["pages"] = document.pageCount();
-        state.counters["rows"] = static_cast<double>(document.content().rows.size());
-    }
-}
-
-void reportPeak(benchmark::State& state)
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-void BM_TypicalReportPreview(benchmark::State& state)
-{
-    openPreview(state, QStringLiteral("35"));
-    reportPeak(state);
-}
-
-void BM_WorstCasePreview(benchmark::State& state)
-{
-    openPreview(state, QStringLiteral("0"));
-    reportPeak(state);
+    QTemporaryDir dir;
+    const Listing listing(recordsForPdfPages());
+    QElapsedTimer wall;
+    wall.start();
+    const reports::ReportDocument document = listing.document();
+    if (!reports::writeReportPdf(document, dir.filePath(QStringLiteral("worst.pdf"))))
+        return 1;
+    const double seconds = double(wall.nsecsElapsed()) / 1e9;
+    std::printf("%.3f %.1f %d\n", seconds, peakRssMB(), document.pageCount());
+    return 0;
 }
 
 void BM_WorstCasePdf(benchmark::State& state)
 {
-    QTemporaryDir dir;
     for (auto _ : state) {
-        const reports::ReportDocument document(build(QStringLiteral("0")));
-        if (!reports::writeReportPdf(document, dir.filePath(QStringLiteral("worst.pdf"))))
+        const auto figures = runFreshProcess({QStringLiteral("pdf")});
+        if (!figures || figures->size() != 3) {
             state.SkipWithError("PDF not written");
-        state.counters["pages"] = document.pageCount();
+            break;
+        }
+        if ((*figures)[2] != kPdfPages)
+            state.SkipWithError("not the number of pages asked for");
+        state.SetIterationTime((*figures)[0]);
+        state.counters["pages"] = (*figures)[2];
+        state.counters["peak_MB"] = (*figures)[1];
     }
-    reportPeak(state);
 }
 
 } // namespace
 
-BENCHMARK(BM_TypicalReportPreview)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorstCasePreview)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorstCasePdf)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_TypicalReportPreview)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstCasePreview)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstCasePdf)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && qstrcmp(argv[1], kOnceFlag) == 0 && qstrcmp(argv[2], "pdf") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return writePdfOnce();
+    }
     return runGuiBenchmarks(argc, argv);
 }

@@ -1,6 +1,5 @@
-// The data views with a full logger memory held, in the main window shown offscreen at 1280 x 900:
-// - opening a 1 MiB data file until the session list, the table and the charts are painted (the
-//   queued repaint included; the "CPU" column is what counts against the 40 ms target);
+// The data views with a full logger memory held, in the main window shown offscreen at 1280 x 900
+// (the first open of the file is timed in first_open.cpp):
 // - a wheel notch and a cursor move on Chart1, each followed by a repaint of the whole window, as
 //   a user's move is;
 // - a value filter that keeps about two thirds of 524 288 records, with the table page showing
@@ -8,10 +7,7 @@
 // - the jump to the table's last row and back, repainted;
 // and the peak resident memory.
 #include "bench/GuiBenchMain.h"
-#include "core/device/Dorvat.h"
-#include "core/files/DataFileWriter.h"
-#include "core/files/DeviceFileMapping.h"
-#include "core/measure/SessionDownload.h"
+#include "bench/FullMemoryFile.h"
 #include "gui/app/AppSettings.h"
 #include "gui/app/TMainForm.h"
 #include "gui/wiring/AppController.h"
@@ -24,8 +20,6 @@
 #include "gui/views/ChartPanel.h"
 #include "gui/views/DataTablePage.h"
 #include "gui/views/DataViews.h"
-#include "sim/VirtualHidBackend.h"
-#include "sim/VirtualLogger.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -35,40 +29,7 @@
 
 namespace {
 
-constexpr std::uint32_t kStart = 1700000000;
-constexpr std::uint32_t kRingBytes = 0x100000;
-
-class NoPause : public PauseSeam
-{
-public:
-    int pause(int milliseconds) override { return milliseconds; }
-    void processEvents() override {}
-};
-
-// A data file holding one session over the whole ring of a "T" (1) or "RHT" (2) logger.
-QString fullMemoryFile(const QTemporaryDir& dir, std::uint8_t typeCode)
-{
-    VirtualLoggerSetup setup;
-    setup.typeCode = typeCode;
-    setup.idFlags = typeCode == 2 ? 0x60 : 0;
-    setup.period = 1;
-    auto logger = std::make_shared<VirtualLogger>(setup);
-    logger->setRequestLogging(false);
-    logger->addSessionAt(0, kStart, kRingBytes / (typeCode == 2 ? 4 : 2));
-    VirtualHidBackend backend(false);
-    backend.addLogger(logger);
-    Dorvat dorvat(backend, dir.path());
-    NoPause noPause;
-    dorvat.setPauseSeam(noPause);
-    SessionStore store;
-    dorvat.connected = dorvat.openLink() == 0 && dorvat.identificationSequence() == IoStatus::Ok;
-    if (!dorvat.connected || measure::downloadSessions(dorvat, store) != measure::DownloadResult::Done)
-        return {};
-
-    const auto image = devicefile::imageFromDevice(dorvat, store);
-    const QString path = dir.filePath(QStringLiteral("full-%1.dvt").arg(typeCode));
-    return image && writeDataFile(path, *image) ? path : QString();
-}
+constexpr std::uint32_t kRingBytes = fullfile::kRingBytes;
 
 // The main window without a logger, showing the charts page.
 struct Window
@@ -97,7 +58,7 @@ QString fileFor(std::uint8_t typeCode)
     static QString t, rht;
     QString& path = typeCode == 2 ? rht : t;
     if (path.isEmpty())
-        path = fullMemoryFile(files(), typeCode);
+        path = fullfile::make(files().path(), typeCode);
     return path;
 }
 
@@ -106,24 +67,6 @@ void peakMemory(benchmark::State& state)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
-}
-
-void BM_OpenFullMemoryFile(benchmark::State& state)
-{
-    const QString path = fileFor(std::uint8_t(state.range(0)));
-    if (path.isEmpty()) {
-        state.SkipWithError("no data file");
-        return;
-    }
-    Window w;
-    for (auto _ : state) {
-        if (!w.controller.openDataFileAt(path)) {
-            state.SkipWithError("file refused");
-            return;
-        }
-        QCoreApplication::processEvents(); // the queued repaint of the charts
-    }
-    peakMemory(state);
 }
 
 void BM_WheelNotchChart1(benchmark::State& state)
@@ -208,8 +151,6 @@ void BM_ScrollToLastRow(benchmark::State& state)
 
 } // namespace
 
-// 1: "T", 524 288 one-channel records; 2: "RHT", 262 144 two-channel records.
-BENCHMARK(BM_OpenFullMemoryFile)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelNotchChart1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorMoveChart1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyValueFilter)->Unit(benchmark::kMillisecond);

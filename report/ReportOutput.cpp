@@ -1,5 +1,6 @@
 #include "report/ReportOutput.h"
 
+#include "core/files/BlockBuffer.h"
 #include "core/files/OutputFile.h"
 #include "report/HeapReuse.h"
 #include "report/ReportDocument.h"
@@ -52,7 +53,8 @@ bool paintPdf(const ReportDocument& document, QIODevice& stream, const std::func
               bool* cancelled)
 {
     *cancelled = false;
-    QPdfWriter writer(&stream);
+    BlockBuffer blocks(stream);
+    QPdfWriter writer(&blocks);
     writer.setResolution(kPdfResolution);
     writer.setPageLayout(a4Layout());
     writer.setCreator(QStringLiteral("Dorvat"));
@@ -62,7 +64,9 @@ bool paintPdf(const ReportDocument& document, QIODevice& stream, const std::func
         return !*cancelled;
     };
     const int last = std::max(0, document.pageCount() - 1);
-    return paintPages(document, writer, 0, last, watch);
+    const bool painted = paintPages(document, writer, 0, last, watch);
+    const bool sent = blocks.finish();
+    return painted && sent;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -17,21 +18,85 @@ namespace {
 constexpr qsizetype kFlushBytes = 1 << 16;
 constexpr std::size_t kCancelCheckRecords = 4096;
 
-void appendInteger(QByteArray& out, std::uint64_t value)
+// The dump's lines are written straight into a block of bytes that goes out when it is nearly
+// full: half a million lines leave no room for container bookkeeping per field.
+class DumpBlock
 {
-    std::array<char, 24> text{};
-    out.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr - text.data());
+public:
+    static constexpr std::size_t kLineRoom = 512; // the longest line, with room to spare
+
+    explicit DumpBlock(QIODevice& out) : out_(out), block_(std::size_t(kFlushBytes) + kLineRoom) {}
+
+    // Where the next line goes; at least kLineRoom bytes are free there.
+    char* line() { return block_.data() + used_; }
+    // The line ends at `end`; false when the block had to go out and could not.
+    bool endLine(char* end)
+    {
+        used_ = std::size_t(end - block_.data());
+        return used_ < std::size_t(kFlushBytes) || flush();
+    }
+    bool flush()
+    {
+        const bool ok = out_.write(block_.data(), qint64(used_)) == qint64(used_);
+        used_ = 0;
+        return ok;
+    }
+
+private:
+    QIODevice& out_;
+    std::vector<char> block_;
+    std::size_t used_ = 0;
+};
+
+char* putInteger(char* out, std::uint64_t value)
+{
+    return std::to_chars(out, out + 20, value).ptr;
 }
 
 // Shortest text that reads back as the same float. No reading (NaN) and an overflowing conversion
 // (inf) alike leave the field empty: "inf" is no number a spreadsheet reads.
-void appendPlainNumber(QByteArray& out, float value)
+char* putPlainNumber(char* out, float value)
 {
     if (!std::isfinite(value))
-        return;
-    std::array<char, 32> text{};
-    out.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr - text.data());
+        return out;
+    return std::to_chars(out, out + 32, value).ptr;
 }
+
+void appendPlainNumber(QByteArray& out, float value)
+{
+    char text[32];
+    out.append(text, putPlainNumber(text, value) - text);
+}
+
+// The ISO time of a record; the date part is made once per day, the clock part by hand.
+class IsoTimes
+{
+public:
+    char* put(char* out, std::int64_t clockSeconds)
+    {
+        const std::int64_t sinceDay = clockSeconds - day_;
+        if (sinceDay < 0 || sinceDay >= kDay) {
+            ClockText::isoChars(text_, clockSeconds);
+            day_ = clockSeconds - (clockSeconds % kDay + kDay) % kDay;
+        } else {
+            putTwo(text_ + 11, int(sinceDay / 3600));
+            putTwo(text_ + 14, int(sinceDay / 60 % 60));
+            putTwo(text_ + 17, int(sinceDay % 60));
+        }
+        std::memcpy(out, text_, ClockText::kIsoLength);
+        return out + ClockText::kIsoLength;
+    }
+
+private:
+    static constexpr std::int64_t kDay = 86400;
+    static void putTwo(char* out, int value)
+    {
+        out[0] = char('0' + value / 10);
+        out[1] = char('0' + value % 10);
+    }
+    char text_[ClockText::kIsoLength] = {};
+    std::int64_t day_ = INT64_MIN / 2;
+};
 
 // "+03:00": the offset of this machine's zone at a wall-clock time. The zone changes its offset at
 // most at whole hours here, so it is looked up once per hour of records.
@@ -107,25 +172,21 @@ QString CsvWriter::field(const QString& text) const
 bool CsvWriter::write(const Dorvat& dorvat, const SessionStore& store, QIODevice& out,
                       const std::function<bool()>& cancelled) const
 {
-    const bool spreadsheet = style_ == Style::Spreadsheet;
+    if (style_ != Style::Spreadsheet)
+        return writeDump(dorvat, store, out, cancelled);
     QByteArray buffer;
     buffer.reserve(kFlushBytes + 256);
-    if (spreadsheet) {
-        buffer.append("\xEF\xBB\xBF");
-        if (!header_.isEmpty()) {
-            QStringList cells;
-            for (const QString& h : header_)
-                cells << field(h);
-            buffer.append((cells.join(separator_) + QStringLiteral("\r\n")).toUtf8());
-        }
+    buffer.append("\xEF\xBB\xBF");
+    if (!header_.isEmpty()) {
+        QStringList cells;
+        for (const QString& h : header_)
+            cells << field(h);
+        buffer.append((cells.join(separator_) + QStringLiteral("\r\n")).toUtf8());
     }
 
     const measure::SessionRecords records(dorvat, store);
     std::vector<float> values(records.channelCount());
-    std::vector<std::uint16_t> raw(records.valueCount());
     ClockText localTimes(locale_);
-    OffsetText offsets;
-    const char separator = char(separator_.unicode());
     QString line;
     for (std::size_t s = 0; s < records.sessionCount(); ++s) {
         if (cancelled && cancelled())
@@ -134,44 +195,65 @@ bool CsvWriter::write(const Dorvat& dorvat, const SessionStore& store, QIODevice
         for (std::size_t k = 0; k < count; ++k) {
             if (k % kCancelCheckRecords == kCancelCheckRecords - 1 && cancelled && cancelled())
                 return false;
-            const std::int64_t time = records.clockTime(s, k);
-            if (spreadsheet) {
-                records.values(s, k, values);
-                line = QString::number(s) + separator_ + QString::number(k) + separator_
-                     + field(localTimes.localDateTime(time));
-                for (float v : values)
-                    line += separator_ + localeNumber(v);
-                line += QStringLiteral("\r\n");
-                buffer.append(line.toUtf8());
-            } else {
-                // Plain ASCII: straight into the bytes, no text objects per record.
-                appendInteger(buffer, s);
-                buffer.append(separator);
-                appendInteger(buffer, k);
-                buffer.append(separator);
-                char iso[ClockText::kIsoLength];
-                ClockText::isoChars(iso, time);
-                buffer.append(iso, ClockText::kIsoLength);
-                if (timeOffsets_)
-                    buffer.append(offsets.at(time));
-                if (style_ == Style::DumpRaw) {
-                    records.rawValues(s, k, raw);
-                    for (std::uint16_t code : raw) {
-                        buffer.append(separator);
-                        appendInteger(buffer, code);
-                    }
-                } else {
-                    records.values(s, k, values);
-                    for (float v : values) {
-                        buffer.append(separator);
-                        appendPlainNumber(buffer, v);
-                    }
-                }
-                buffer.append('\n');
-            }
+            records.values(s, k, values);
+            line = QString::number(s) + separator_ + QString::number(k) + separator_
+                 + field(localTimes.localDateTime(records.clockTime(s, k)));
+            for (float v : values)
+                line += separator_ + localeNumber(v);
+            line += QStringLiteral("\r\n");
+            buffer.append(line.toUtf8());
             if (buffer.size() >= kFlushBytes && !flush(buffer, out))
                 return false;
         }
     }
     return flush(buffer, out);
+}
+
+bool CsvWriter::writeDump(const Dorvat& dorvat, const SessionStore& store, QIODevice& out,
+                          const std::function<bool()>& cancelled) const
+{
+    const measure::SessionRecords records(dorvat, store);
+    std::vector<float> values(records.channelCount());
+    std::vector<std::uint16_t> raw(records.valueCount());
+    OffsetText offsets;
+    IsoTimes times;
+    DumpBlock block(out);
+    const char separator = char(separator_.unicode());
+    for (std::size_t s = 0; s < records.sessionCount(); ++s) {
+        if (cancelled && cancelled())
+            return false;
+        const std::size_t count = records.recordCount(s);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k % kCancelCheckRecords == kCancelCheckRecords - 1 && cancelled && cancelled())
+                return false;
+            const std::int64_t time = records.clockTime(s, k);
+            char* q = putInteger(block.line(), s);
+            *q++ = separator;
+            q = putInteger(q, k);
+            *q++ = separator;
+            q = times.put(q, time);
+            if (timeOffsets_) {
+                const QByteArray& offset = offsets.at(time);
+                std::memcpy(q, offset.constData(), std::size_t(offset.size()));
+                q += offset.size();
+            }
+            if (style_ == Style::DumpRaw) {
+                records.rawValues(s, k, raw);
+                for (std::uint16_t code : raw) {
+                    *q++ = separator;
+                    q = putInteger(q, code);
+                }
+            } else {
+                records.values(s, k, values);
+                for (float v : values) {
+                    *q++ = separator;
+                    q = putPlainNumber(q, v);
+                }
+            }
+            *q++ = '\n';
+            if (!block.endLine(q))
+                return false;
+        }
+    }
+    return block.flush();
 }

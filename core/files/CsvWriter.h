@@ -42,6 +42,8 @@ public:
 
 private:
     QString field(const QString& text) const;
+    bool writeDump(const Dorvat& dorvat, const SessionStore& store, QIODevice& out,
+                   const std::function<bool()>& cancelled) const;
 
     Style style_;
     QLocale locale_;

@@ -122,11 +122,17 @@ std::size_t convertRecords(const ModelContext& ctx, std::span<const std::uint8_t
     if (channels != 0)
         records = std::min(records, out.size() / channels);
 
+    const std::uint8_t* p = bytes.data();
+    float* o = out.data();
+    // The commonest model in a loop of its own: a whole memory is half a million of its records.
+    if (ctx.typeCode == model::kT && channels == 1) {
+        for (std::size_t r = 0; r < records; ++r, p += stride)
+            o[r] = decodeSixteenth(le::u16(p));
+        return records;
+    }
     // Only the first kMaxValues words of a record are ever read.
     const std::size_t taken = std::min(valueCount, kMaxValues);
     std::uint16_t raw[kMaxValues];
-    const std::uint8_t* p = bytes.data();
-    float* o = out.data();
     for (std::size_t r = 0; r < records; ++r, p += stride, o += channels) {
         for (std::size_t i = 0; i < taken; ++i)
             raw[i] = le::u16(p + 2 * i);

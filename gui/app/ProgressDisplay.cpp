@@ -18,6 +18,9 @@ QString wrappable(QString text)
     return text;
 }
 
+// The gauge is drawn at once at most this often (25 times a second).
+constexpr qint64 kFrameMs = 40;
+
 } // namespace
 
 void ProgressDisplay::show(qint64 min, qint64 max, qint64 position, const QString& text)
@@ -33,16 +36,30 @@ void ProgressDisplay::show(qint64 min, qint64 max, qint64 position, const QStrin
     if (max == 0)
         return;
     if (max == 100 && position == 0 && text.isEmpty()) {
-        gauge_->setValue(0);
-        gauge_->repaint();
         // Remembering the reset lets the next operation reach 100 % on the gauge again.
         lastPercent_ = 0;
+        draw(0, false);
         return;
     }
     const int percent = int(std::clamp<qint64>(position * 100 / max, 0, 100));
     if (percent == lastPercent_)
         return;
-    gauge_->setValue(percent);
     lastPercent_ = percent;
-    QCoreApplication::processEvents();
+    draw(percent, true);
+}
+
+void ProgressDisplay::draw(int percent, bool letEventsThrough)
+{
+    // The gauge would repaint itself on a new value; it is drawn here, or left for the next paint.
+    gauge_->setUpdatesEnabled(false);
+    gauge_->setValue(percent);
+    gauge_->setUpdatesEnabled(true);
+    // A drawing paints whatever else waits to be painted too: within a frame of the last one the
+    // new value waits for the next paint.
+    if (lastDrawn_.isValid() && lastDrawn_.elapsed() < kFrameMs)
+        return;
+    gauge_->repaint();
+    lastDrawn_.start();
+    if (letEventsThrough)
+        QCoreApplication::processEvents();
 }

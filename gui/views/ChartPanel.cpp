@@ -74,28 +74,51 @@ QCPAxis* ChartPanel::axisOf(int channel) const
 void ChartPanel::fill(const ShownSessions& data, const std::function<void(std::size_t, std::size_t, std::size_t)>& progress)
 {
     channels_ = int(std::min<std::size_t>(data.channels(), kChannels));
-    std::array<QVector<QCPGraphData>, kChannels> points;
     std::size_t total = 0;
     for (std::size_t s = 0; s < data.sessions.size(); ++s)
         total += data.recordCount(s);
-    for (int c = 0; c < channels_; ++c)
-        points[std::size_t(c)].reserve(qsizetype(total + 2 * data.sessions.size()));
+    // Written in place, the value range found on the way: half a million points leave no room
+    // for an append per point or a second pass.
+    std::array<QVector<QCPGraphData>, kChannels> points;
+    std::array<QCPGraphData*, kChannels> out{};
+    std::array<Graph::ValueRange, kChannels> ranges{};
+    for (int c = 0; c < channels_; ++c) {
+        points[std::size_t(c)].resize(qsizetype(total + 2 * data.sessions.size()));
+        out[std::size_t(c)] = points[std::size_t(c)].data();
+    }
+    std::size_t used = 0;
 
     const std::size_t channels = data.channels();
+    const std::size_t shown = std::size_t(channels_);
     bool sorted = true;
     double lastKey = -std::numeric_limits<double>::infinity();
-    auto add = [&](double key, const float* v) {
+    const auto addGap = [&](double key) {
         sorted = sorted && key >= lastKey;
         lastKey = key;
-        for (int c = 0; c < channels_; ++c)
-            points[std::size_t(c)].append(QCPGraphData(key, v ? double(v[c]) : kNaN));
+        for (std::size_t c = 0; c < shown; ++c)
+            out[c][used] = QCPGraphData(key, kNaN);
+        ++used;
     };
     for (std::size_t s = 0; s < data.sessions.size(); ++s) {
         data.convertInBlocks(
             s,
             [&](std::size_t first, std::size_t count, const float* values) {
-                for (std::size_t r = 0; r < count; ++r)
-                    add(double(data.recordTime(s, first + r)), values + r * channels);
+                // A session's records are a period apart: its keys never decrease.
+                const std::int64_t firstTime = data.recordTime(s, first);
+                const std::int64_t period = data.period;
+                for (std::size_t c = 0; c < shown; ++c) {
+                    QCPGraphData* point = out[c] + used;
+                    Graph::ValueRange range = ranges[c];
+                    for (std::size_t r = 0; r < count; ++r) {
+                        point[r].key = double(firstTime + std::int64_t(r) * period);
+                        point[r].value = double(values[r * channels + c]);
+                        range.take(point[r].value);
+                    }
+                    ranges[c] = range;
+                }
+                sorted = sorted && double(firstTime) >= lastKey;
+                lastKey = double(firstTime + std::int64_t(count - 1) * period);
+                used += count;
             },
             [&](std::size_t done, std::size_t total) {
                 if (progress)
@@ -106,16 +129,17 @@ void ChartPanel::fill(const ShownSessions& data, const std::function<void(std::s
         const SessionInfo& info = data.sessions[s].info;
         const bool last = s + 1 == data.sessions.size();
         if (!last && (info.startTime != 0 || info.endTime != 0 || info.startAddress != 0)) {
-            add(double(info.endTime), nullptr);
-            add(double(data.sessions[s + 1].info.startTime), nullptr);
+            addGap(double(info.endTime));
+            addGap(double(data.sessions[s + 1].info.startTime));
         }
     }
     for (int c = 0; c < kChannels; ++c) {
         QVector<QCPGraphData>& p = points[std::size_t(c)];
+        p.resize(c < channels_ ? qsizetype(used) : 0);
         // Sessions out of time order (a clock set back): keep each key's points in their order.
         if (!sorted)
             std::stable_sort(p.begin(), p.end(), [](const QCPGraphData& a, const QCPGraphData& b) { return a.key < b.key; });
-        graphs_[std::size_t(c)].setPoints(p, true);
+        graphs_[std::size_t(c)].setPoints(p, true, ranges[std::size_t(c)]);
     }
     for (int c = 0; c < kChannels; ++c) {
         Range r;

@@ -13,14 +13,29 @@ Graph::~Graph()
     takeOff();
 }
 
+void Graph::clear()
+{
+    data_->clear();
+    values_ = ValueRange{};
+}
+
 void Graph::setPoints(const QVector<QCPGraphData>& points, bool sorted)
 {
     data_->set(points, sorted);
+    values_.reset();
+}
+
+void Graph::setPoints(const QVector<QCPGraphData>& points, bool sorted, const ValueRange& values)
+{
+    data_->set(points, sorted);
+    values_ = values;
 }
 
 void Graph::append(double key, double value)
 {
     data_->add(QCPGraphData(key, value));
+    if (values_)
+        values_->take(value);
 }
 
 void Graph::appendGap(double key)
@@ -67,13 +82,16 @@ void Graph::setTitle(const QString& title)
 
 bool Graph::valueRange(double& min, double& max) const
 {
-    bool found = false;
-    const QCPRange range = data_->valueRange(found);
-    if (found) {
-        min = range.lower;
-        max = range.upper;
+    if (!values_) {
+        values_ = ValueRange{};
+        for (const QCPGraphData& point : *data_)
+            values_->take(point.value);
     }
-    return found;
+    if (!values_->found())
+        return false;
+    min = values_->min;
+    max = values_->max;
+    return true;
 }
 
 bool Graph::keyRange(double& min, double& max) const

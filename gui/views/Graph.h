@@ -9,6 +9,7 @@
 // charts, which draws only what is visible. A NaN value (appendGap) breaks the line there.
 #include <QColor>
 #include <QSharedPointer>
+#include <limits>
 #include <optional>
 #include <qcustomplot.h>
 
@@ -20,12 +21,31 @@ public:
     Graph& operator=(const Graph&) = delete;
     ~Graph();
 
+    // Smallest and largest of values, gaps (NaN) left out.
+    struct ValueRange
+    {
+        double min = std::numeric_limits<double>::infinity();
+        double max = -std::numeric_limits<double>::infinity();
+        bool found() const { return min <= max; }
+        void take(double value)
+        {
+            if (value < min)
+                min = value;
+            if (value > max)
+                max = value;
+        }
+    };
+
+    // The points, for reading: they change only through the members below, which keep the
+    // value range the axes are fitted to.
     QSharedPointer<QCPGraphDataContainer> data() const { return data_; }
     bool empty() const { return data_->isEmpty(); }
-    void clear() { data_->clear(); }
+    void clear();
     // Replaces every point; `sorted` tells that the keys never decrease (then their order, gaps
     // included, is kept as given).
     void setPoints(const QVector<QCPGraphData>& points, bool sorted);
+    // The same with the value range of `points` already found.
+    void setPoints(const QVector<QCPGraphData>& points, bool sorted, const ValueRange& values);
     void append(double key, double value);
     void appendGap(double key);
 
@@ -49,6 +69,8 @@ public:
 
 private:
     QSharedPointer<QCPGraphDataContainer> data_;
+    // Found when first asked after the points were replaced; widened by each appended point.
+    mutable std::optional<ValueRange> values_;
     QPointer<QCPGraph> series_;
     QColor color_ = Qt::red;
     QString title_;

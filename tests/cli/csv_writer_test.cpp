@@ -56,6 +56,37 @@ TEST_F(CsvTest, DumpIsLocaleIndependent)
               "0,0,2024-03-05T14:30:00,369\n0,1,2024-03-05T14:31:30,65528\n0,2,2024-03-05T14:33:00,4\n");
 }
 
+// The dump makes a day's date once and the clock by hand after it: every record's time still
+// reads as the whole conversion gives it, across midnights, a period of a day and more, and a
+// dump longer than one output block.
+TEST_F(CsvTest, DumpTimesFollowEveryRecordAcrossDays)
+{
+    struct Case
+    {
+        std::uint32_t start;
+        std::uint32_t period;
+        int records;
+    } const cases[] = {
+        {clockseconds::fromDateTime(QDateTime(QDate(2024, 2, 28), QTime(23, 59, 50), QTimeZone::utc())), 7, 40},
+        {clockseconds::fromDateTime(QDateTime(QDate(2023, 12, 31), QTime(0, 0, 1), QTimeZone::utc())), 86399, 5},
+        {clockseconds::fromDateTime(QDateTime(QDate(2023, 12, 31), QTime(12, 0), QTimeZone::utc())), 90061, 4},
+        {0, 1, 5000},
+    };
+    for (const Case& c : cases) {
+        dorvat.period = c.period;
+        dorvat.sessionInfo[0].startTime = c.start;
+        store.sessions.front() = SESSION(QByteArray("\x11\x00", 2).repeated(c.records)); // 1.0625 °C
+        const QList<QByteArray> lines = write(CsvWriter::Style::Dump, QLocale::c()).split('\n');
+        ASSERT_EQ(lines.size(), c.records + 1) << c.start;
+        for (int k = 0; k < c.records; ++k) {
+            const QByteArray expected = "0," + QByteArray::number(k) + ","
+                                      + ClockText::iso(std::int64_t(c.start) + std::int64_t(k) * c.period).toLatin1()
+                                      + ",1.0625";
+            ASSERT_EQ(lines[k], expected) << c.start << " " << k;
+        }
+    }
+}
+
 TEST_F(CsvTest, SpreadsheetFollowsTheLocale)
 {
     const QStringList header{QStringLiteral("Сессия"), QStringLiteral("Номер"), QStringLiteral("Время"),

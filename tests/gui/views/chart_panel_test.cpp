@@ -73,6 +73,24 @@ TEST_F(Charts, TwoSessionsAreTwoLinePieces)
     EXPECT_EQ(panel->valueRange(0)->max, 24);
 }
 
+// The value axis is fitted to what the series holds, also after live points were added to a
+// filled series or to one emptied; gaps do not count.
+TEST_F(Charts, AxesFollowPointsAddedAfterTheFill)
+{
+    show(tLogger({temperatures({20, 21, 22})}), 1);
+    const QCPAxis* left = plots[0]->yAxis;
+    EXPECT_EQ(range(left), QCPRange(18, 24));
+    Graph& series = panel->graph(0);
+    series.append(kStart + 100, 30.5);
+    series.appendGap(kStart + 101);
+    panel->fitAxes();
+    EXPECT_EQ(range(left), QCPRange(18, 33));
+    series.clear();
+    series.append(kStart, -5.2);
+    panel->fitAxes();
+    EXPECT_EQ(range(left), QCPRange(-8, -3));
+}
+
 TEST_F(Charts, AxisFitWithAndWithoutLimitLines)
 {
     show(twoChannels({{{20, 50}, {31, 70}}}), 2); // "RHT" placement, values shown unconverted
