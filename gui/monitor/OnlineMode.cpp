@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kCellPadding = 10;
+constexpr int kOnlineCellPadding = 10;
 
 LiveChartSink& nullSink()
 {
@@ -155,7 +155,7 @@ void OnlineMode::fitColumn(int column, const QString& text)
     QTableWidget* table = window_.ui()->onlineTable;
     const QTableWidgetItem* header = table->item(0, column);
     const int captionWidth = header ? table->horizontalHeader()->fontMetrics().horizontalAdvance(header->text()) : 0;
-    const int needed = std::max(table->fontMetrics().horizontalAdvance(text), captionWidth) + kCellPadding;
+    const int needed = std::max(table->fontMetrics().horizontalAdvance(text), captionWidth) + kOnlineCellPadding;
     if (table->columnWidth(column) < needed)
         table->setColumnWidth(column, needed);
 }

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kTitleRows = 1;
-constexpr int kCellPadding = 10;
+constexpr int kSideCellPadding = 10;
 
 std::optional<double> number(const QLineEdit* edit)
 {
@@ -146,7 +146,7 @@ void ChartSidePanel::showCursorValues(double time)
         const QString text = value ? fixedText(*value, 6, 2) : QString();
         setCell(kTitleRows + c, MarkColumn, text);
         // Raw values of the unconverted models are longer than a temperature: never cut them.
-        const int needed = table->fontMetrics().horizontalAdvance(text) + kCellPadding;
+        const int needed = table->fontMetrics().horizontalAdvance(text) + kSideCellPadding;
         if (table->columnWidth(MarkColumn) < needed)
             table->setColumnWidth(MarkColumn, needed);
     }
