@@ -3,7 +3,7 @@
 //   the report built and its preview shown, timed until the preview is painted and the window
 //   idle; typical (about 1 000 records listed) and worst (every one of 524 288 records listed);
 // - the worst case of the listing to PDF with exactly 10 000 pages, in a fresh process: the
-//   report built and every page written to a file.
+//   report built and every page written to a file, in seconds of the clock ("cpu_s": of CPU).
 // Peak memory of the process is reported as "peak_MB".
 #include "bench/FreshProcess.h"
 #include "bench/FullMemoryFile.h"
@@ -140,18 +140,20 @@ std::size_t recordsForPdfPages()
     return std::size_t(kPdfPages - small.titlePages()) * std::size_t(small.rowsPerPage());
 }
 
-// In a fresh process, so that its peak memory is its own: prints "seconds peak_MB pages".
+// In a fresh process, so that its peak memory is its own: prints "seconds peak_MB pages cpu_seconds".
 int writePdfOnce()
 {
     QTemporaryDir dir;
     const Listing listing(recordsForPdfPages());
     QElapsedTimer wall;
+    const double cpu0 = processCpuMs();
     wall.start();
     const reports::ReportDocument document = listing.document();
     if (!reports::writeReportPdf(document, dir.filePath(QStringLiteral("worst.pdf"))))
         return 1;
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
-    std::printf("%.3f %.1f %d\n", seconds, peakRssMB(), document.pageCount());
+    const double cpuSeconds = (processCpuMs() - cpu0) / 1e3;
+    std::printf("%.3f %.1f %d %.3f\n", seconds, peakRssMB(), document.pageCount(), cpuSeconds);
     return 0;
 }
 
@@ -159,7 +161,7 @@ void BM_WorstCasePdf(benchmark::State& state)
 {
     for (auto _ : state) {
         const auto figures = runFreshProcess({QStringLiteral("pdf")});
-        if (!figures || figures->size() != 3) {
+        if (!figures || figures->size() != 4) {
             state.SkipWithError("PDF not written");
             break;
         }
@@ -168,6 +170,7 @@ void BM_WorstCasePdf(benchmark::State& state)
         state.SetIterationTime((*figures)[0]);
         state.counters["pages"] = (*figures)[2];
         state.counters["peak_MB"] = (*figures)[1];
+        state.counters["cpu_s"] = (*figures)[3];
     }
 }
 
