@@ -79,13 +79,13 @@ QString arrayText(std::span<const float> values)
     return QString::fromLatin1(text);
 }
 
-bool parseArray(const QString& stored, std::size_t count, std::vector<float>& out)
+// At most `count` numbers.
+bool parseNumbers(const QString& stored, std::size_t count, std::vector<float>& out)
 {
     const QByteArray text = stored.toLatin1();
     if (text.size() < 2 || text.front() != '{' || text.back() != '}')
         return false;
     out.clear();
-    out.reserve(count);
     const char* p = text.constData() + 1;
     const char* end = text.constData() + text.size() - 1;
     while (p < end) {
@@ -93,12 +93,12 @@ bool parseArray(const QString& stored, std::size_t count, std::vector<float>& ou
         const char* stop = comma ? comma : end;
         float value = 0;
         const std::from_chars_result read = std::from_chars(p, stop, value);
-        if (read.ec != std::errc() || read.ptr != stop || out.size() == count)
+        if (read.ec != std::errc() || read.ptr != stop || out.size() >= count)
             return false;
         out.push_back(value);
         p = comma ? comma + 1 : end;
     }
-    return out.size() == count;
+    return true;
 }
 
 } // namespace
@@ -113,8 +113,13 @@ QVariant encode(std::span<const float> values, bool postgres)
 bool decode(const QVariant& stored, bool postgres, std::size_t count, std::vector<float>& out)
 {
     if (postgres)
-        return parseArray(stored.toString(), count, out);
+        return parseNumbers(stored.toString(), count, out) && out.size() == count;
     return unpack(stored.toByteArray(), count, out);
+}
+
+bool parseArray(const QString& text, std::vector<float>& out)
+{
+    return parseNumbers(text, std::size_t(text.size()), out);
 }
 
 } // namespace readingblock

@@ -19,4 +19,7 @@ QVariant encode(std::span<const float> values, bool postgres);
 // (of another length, or damaged).
 bool decode(const QVariant& stored, bool postgres, std::size_t count, std::vector<float>& out);
 
+// The numbers of a PostgreSQL array's text ("{1,2.5,NaN}"), however many; false for another text.
+bool parseArray(const QString& text, std::vector<float>& out);
+
 } // namespace readingblock
