@@ -186,27 +186,13 @@ std::optional<QList<Excursion>> ArchiveHistory::excursions(const ExcursionQuery&
     const bool postgres = archivesql::isPostgres(db);
     const QString n = QString::number(query.channel + 1);
     const QString beyond = query.side == ExcursionQuery::Side::Above ? QStringLiteral(">") : QStringLiteral("<");
-    // Only the blocks whose minimum or maximum lies beyond the bound. PostgreSQL also picks their
-    // readings beyond it itself (NaN sorts above every number there, so it is left out by name),
-    // and sends those alone; SQLite's packed blocks are decoded here.
-    const QString readings =
-        postgres ? QStringLiteral("x.n, x.v FROM reading_block b JOIN reading_session s ON s.id = b.session_id"
-                                  " JOIN reading_data d ON d.block_id = b.id"
-                                  " CROSS JOIN LATERAL (SELECT array_agg(u.n - 1 ORDER BY u.n) AS n,"
-                                  " array_agg(u.v ORDER BY u.n) AS v FROM unnest(d.values%1) WITH ORDINALITY AS u (v, n)"
-                                  " WHERE u.v %2 ? AND u.v <> 'NaN') x")
-                       .arg(n, beyond)
-                 : QStringLiteral("d.values%1 FROM reading_block b JOIN reading_session s ON s.id = b.session_id"
-                                  " JOIN reading_data d ON d.block_id = b.id")
-                       .arg(n);
+    // Only the blocks whose minimum or maximum lies beyond the bound are read.
     QString sql = QStringLiteral("SELECT b.serial_number, s.session_start, s.period, b.first_index, b.reading_count,"
-                                 " b.entry_id, %1 WHERE b.%2%3 %4 ? AND b.last_time >= ? AND b.first_time <= ?")
-                      .arg(readings, beyond == QLatin1String(">") ? QStringLiteral("max") : QStringLiteral("min"), n,
-                           beyond);
-    QVariantList values;
-    if (postgres)
-        values << query.bound;
-    values << query.bound << qint64(query.range.from) << qint64(query.range.to);
+                                 " b.entry_id, d.values%1 FROM reading_block b"
+                                 " JOIN reading_session s ON s.id = b.session_id JOIN reading_data d ON d.block_id = b.id"
+                                 " WHERE b.%2%1 %3 ? AND b.last_time >= ? AND b.first_time <= ?")
+                      .arg(n, beyond == QLatin1String(">") ? QStringLiteral("max") : QStringLiteral("min"), beyond);
+    QVariantList values{query.bound, qint64(query.range.from), qint64(query.range.to)};
     if (!query.serialNumbers.isEmpty()) {
         QStringList marks;
         for (const std::uint32_t serial : query.serialNumbers) {
@@ -222,7 +208,6 @@ std::optional<QList<Excursion>> ArchiveHistory::excursions(const ExcursionQuery&
         return std::nullopt;
     ExcursionScanner scanner(query.side, query.bound, query.minDuration);
     std::vector<float> decoded;
-    std::vector<float> indexes;
     while (blocks.next()) {
         const std::uint32_t serial = std::uint32_t(blocks.value(0).toLongLong());
         const std::int64_t start = blocks.value(1).toLongLong();
@@ -231,24 +216,10 @@ std::optional<QList<Excursion>> ArchiveHistory::excursions(const ExcursionQuery&
         const std::size_t count = std::size_t(std::max<qint64>(0, blocks.value(4).toLongLong()));
         const qint64 entryId = blocks.value(5).toLongLong();
         const Clip c = clip(start + firstIndex * std::int64_t(period), period, count, query.range);
-        bool read = count <= readingblock::kReadings;
-        if (read && postgres) {
-            read = (blocks.value(6).isNull() && blocks.value(7).isNull())
-                || (readingblock::parseArray(blocks.value(6).toString(), indexes)
-                    && readingblock::parseArray(blocks.value(7).toString(), decoded) && indexes.size() == decoded.size());
-            if (blocks.value(6).isNull())
-                indexes.clear();
-            for (std::size_t k = 0; read && k < indexes.size(); ++k) {
-                const auto i = std::size_t(indexes[k]);
-                if (i >= c.first && i < c.end)
-                    scanner.feed(serial, start, period, firstIndex + std::int64_t(i), entryId, decoded[k]);
-            }
-        } else if (read) {
-            read = readingblock::decode(blocks.value(6), postgres, count, decoded);
-            for (std::size_t i = c.first; read && i < c.end; ++i)
-                if (scanner.beyond(decoded[i]))
-                    scanner.feed(serial, start, period, firstIndex + std::int64_t(i), entryId, decoded[i]);
-        }
+        const bool read = count <= readingblock::kReadings && readingblock::decode(blocks.value(6), postgres, count, decoded);
+        for (std::size_t i = c.first; read && i < c.end; ++i)
+            if (scanner.beyond(decoded[i]))
+                scanner.feed(serial, start, period, firstIndex + std::int64_t(i), entryId, decoded[i]);
         if (!read)
             return archivesql::fail(problem, ArchiveError::ReadFailed, where, QStringLiteral("a damaged block"),
                                     QStringLiteral("cannot read the archive")),

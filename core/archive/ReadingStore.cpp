@@ -55,8 +55,7 @@ public:
         // PostgreSQL writes both rows in one statement: half the round trips of a full memory.
         if (postgres_)
             return block_.prepare(QStringLiteral("WITH b AS (%1) INSERT INTO reading_data (block_id, values1, values2,"
-                                                 " values3) SELECT id, CAST(? AS REAL[]), CAST(? AS REAL[]),"
-                                                 " CAST(? AS REAL[]) FROM b")
+                                                 " values3) SELECT id, ?, ?, ? FROM b")
                                       .arg(block))
                 || failed(block_);
         if (block_.prepare(block)
@@ -86,7 +85,7 @@ public:
         for (std::size_t c = 0; c < measure::kMaxChannels; ++c) {
             if (c >= channels) {
                 summary << nullReal() << nullReal();
-                encoded << QVariant(postgres_ ? QMetaType::fromType<QString>() : QMetaType::fromType<QByteArray>());
+                encoded << QVariant(QMetaType::fromType<QByteArray>());
                 continue;
             }
             channel_.resize(count);
