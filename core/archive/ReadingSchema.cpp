@@ -2,6 +2,8 @@
 
 #include "core/archive/ArchiveSql.h"
 
+#include <QSqlQuery>
+
 namespace {
 
 constexpr const char* kReadingTables[] = {
@@ -57,10 +59,36 @@ constexpr const char* kReadingView[] = {
     " CROSS JOIN LATERAL generate_series(0, b.reading_count - 1) AS r (i)",
 };
 
+// LZ4 compresses the stored values and files several times faster than the server's default, which
+// is most of a full memory's archiving there; used where the server was built with it (the rows
+// written before keep theirs).
+constexpr const char* kFastCompression[] = {
+    "ALTER TABLE reading_data ALTER COLUMN values1 SET COMPRESSION lz4,"
+    " ALTER COLUMN values2 SET COMPRESSION lz4, ALTER COLUMN values3 SET COMPRESSION lz4",
+    "ALTER TABLE archive_file ALTER COLUMN data_file SET COMPRESSION lz4",
+};
+
+bool serverHasLz4(QSqlDatabase& db, const QString& where, ArchiveProblem* problem, bool* has)
+{
+    QSqlQuery query(db);
+    if (!archivesql::exec(query,
+                          QStringLiteral("SELECT COUNT(*) FROM pg_settings WHERE name = 'default_toast_compression'"
+                                         " AND 'lz4' = ANY (enumvals)"),
+                          {}, problem, ArchiveError::WriteFailed, where))
+        return false;
+    *has = query.next() && query.value(0).toInt() > 0;
+    return true;
+}
+
 } // namespace
 
 bool createReadingTables(QSqlDatabase& db, const QString& where, ArchiveProblem* problem)
 {
-    return archivesql::execAll(db, kReadingTables, where, problem)
-        && (!archivesql::isPostgres(db) || archivesql::execAll(db, kReadingView, where, problem));
+    if (!archivesql::execAll(db, kReadingTables, where, problem))
+        return false;
+    if (!archivesql::isPostgres(db))
+        return true;
+    bool lz4 = false;
+    return archivesql::execAll(db, kReadingView, where, problem) && serverHasLz4(db, where, problem, &lz4)
+        && (!lz4 || archivesql::execAll(db, kFastCompression, where, problem));
 }
