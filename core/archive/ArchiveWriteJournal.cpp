@@ -31,18 +31,22 @@ ArchiveWriteJournal::ArchiveWriteJournal(QString program, Opener opener, std::fu
 void ArchiveWriteJournal::before(const LoggerWrite& write)
 {
     warned_ = false;
+    unreachable_ = false;
     record(write, QStringLiteral("before"), QString());
 }
 
 void ArchiveWriteJournal::after(const LoggerWrite& write, LoggerWriteResult result)
 {
-    record(write, QStringLiteral("after"), resultName(result));
+    // An archive that could not be opened a moment ago is not waited for twice in one write.
+    if (!unreachable_)
+        record(write, QStringLiteral("after"), resultName(result));
 }
 
 void ArchiveWriteJournal::record(const LoggerWrite& write, const QString& stage, const QString& result)
 {
     QString why;
     ArchiveStore* archive = opener_ ? opener_(&why) : nullptr;
+    unreachable_ = !archive;
     if (archive) {
         AuditRecord row;
         row.at = QDateTime::currentDateTimeUtc();

@@ -31,4 +31,5 @@ private:
     std::function<void(const QString&)> warn_;
     const Dictionary& dict_;
     bool warned_ = false;
+    bool unreachable_ = false;
 };

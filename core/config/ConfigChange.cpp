@@ -1,11 +1,10 @@
 #include "core/config/ConfigChange.h"
 
 #include "core/device/Dorvat.h"
+#include "core/text/ClockSeconds.h"
 #include "core/text/Cp1251.h"
 
-#include <QDateTime>
 #include <QJsonArray>
-#include <QTimeZone>
 #include <vector>
 
 namespace {
@@ -60,17 +59,12 @@ std::uint32_t unsignedAt(std::span<const std::uint8_t> image, std::size_t offset
     return value;
 }
 
-QString clockText(std::uint32_t clockSeconds)
-{
-    return QDateTime::fromSecsSinceEpoch(clockSeconds, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-}
-
 QJsonValue valueOf(const NamedField& f, std::span<const std::uint8_t> image)
 {
     const std::uint32_t raw = unsignedAt(image, f.offset, f.size);
     switch (f.shown) {
     case Shown::Signed: return int(std::int16_t(std::uint16_t(raw)));
-    case Shown::Time: return clockText(raw);
+    case Shown::Time: return clockseconds::isoText(raw);
     case Shown::Text:
         return Cp1251::decodeField(QByteArrayView(reinterpret_cast<const char*>(image.data()) + f.offset,
                                                   qsizetype(f.size)),
@@ -87,7 +81,7 @@ std::uint32_t periodIn(cfg::Layout layout, std::span<const std::uint8_t> image)
     return cfg::periodOf(unsignedAt(image, 15, 4), std::uint16_t(unsignedAt(image, 5, 2)), bit16);
 }
 
-std::span<const std::uint8_t> bytesOf(const QByteArray& bytes)
+std::span<const std::uint8_t> heldBytes(const QByteArray& bytes)
 {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
 }
@@ -153,10 +147,10 @@ QJsonObject pendingConfigChange(const Dorvat& dorvat)
         std::copy(working.begin(), working.end(), image.begin());
     else
         cfg::copyFromWorking(layout, working, image);
-    return configChange(layout, bytesOf(dorvat.configHeld), image);
+    return configChange(layout, heldBytes(dorvat.configHeld), image);
 }
 
 QJsonObject writtenConfigChange(const Dorvat& dorvat, const QByteArray& held)
 {
-    return configChange(dorvat.layout(), bytesOf(held), bytesOf(dorvat.configHeld));
+    return configChange(dorvat.layout(), heldBytes(held), heldBytes(dorvat.configHeld));
 }

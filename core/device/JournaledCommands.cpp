@@ -2,17 +2,11 @@
 
 #include "core/device/Dorvat.h"
 #include "core/device/WriteJournal.h"
+#include "core/text/ClockSeconds.h"
 
-#include <QDateTime>
 #include <QJsonArray>
-#include <QTimeZone>
 
 namespace {
-
-QString clockText(std::uint32_t clockSeconds)
-{
-    return QDateTime::fromSecsSinceEpoch(clockSeconds, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-}
 
 QString hexOf(std::span<const std::uint8_t> bytes)
 {
@@ -48,7 +42,7 @@ IoStatus setLoggerClock(Dorvat& dorvat, std::uint32_t clockSeconds)
     JournaledWrite write(dorvat.writeJournal,
                          {QStringLiteral("set-clock"), dorvat.serialNumber,
                           QJsonObject{{QStringLiteral("clock"),
-                                       QJsonArray{clockText(dorvat.loggerClock), clockText(clockSeconds)}}}});
+                                       QJsonArray{clockseconds::isoText(dorvat.loggerClock), clockseconds::isoText(clockSeconds)}}}});
     const IoStatus status = dorvat.setClock(clockSeconds);
     write.finish(status == IoStatus::Ok ? LoggerWriteResult::Done : LoggerWriteResult::Failed);
     return status;

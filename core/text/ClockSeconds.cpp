@@ -20,6 +20,11 @@ QDateTime toDateTime(std::uint32_t seconds)
     return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds), QTimeZone::utc());
 }
 
+QString isoText(std::uint32_t seconds)
+{
+    return toDateTime(seconds).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
 std::uint32_t now()
 {
     return fromDateTime(QDateTime::currentDateTime());

@@ -16,6 +16,9 @@ std::uint32_t fromDateTime(const QDateTime& local);
 // The wall-clock date and time of `seconds`, as a QDateTime in UTC whose fields are the wall clock.
 QDateTime toDateTime(std::uint32_t seconds);
 
+// The wall-clock date and time of `seconds` as ISO 8601 without a zone: 2026-12-15T08:30:00.
+QString isoText(std::uint32_t seconds);
+
 // The PC's current wall clock in clock seconds.
 std::uint32_t now();
 
