@@ -9,6 +9,7 @@
 #include "gui/calibration/CalibrationPages.h"
 #include "gui/config/SettingsWiring.h"
 #include "gui/monitor/AppController.h"
+#include "gui/reports/ReportPage.h"
 #include "gui/reports/ReportWiring.h"
 #include "sim/DemoSet.h"
 
