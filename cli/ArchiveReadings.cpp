@@ -1,5 +1,6 @@
 #include "cli/ArchiveReadings.h"
 
+#include "cli/CliDictionary.h"
 #include "cli/Commands.h"
 #include "cli/DataFileInput.h"
 #include "cli/IsoMoment.h"
@@ -8,6 +9,7 @@
 #include "cli/StandardStreams.h"
 #include "core/archive/ArchiveHistory.h"
 #include "core/files/CsvWriter.h"
+#include "core/text/Dictionary.h"
 #include "core/text/ClockSeconds.h"
 
 #include <QJsonArray>
@@ -49,12 +51,13 @@ std::optional<std::int64_t> parseDuration(const QString& text)
 std::optional<ReadingOptions> parseOptions(const QString& action, const QStringList& arguments,
                                            const QStringList& taken, QString* error)
 {
+    const Dictionary& dict = cliDictionary();
     ReadingOptions o;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const QString name = a == QLatin1String("--output") ? QStringLiteral("-o") : a;
         if (!taken.contains(name)) {
-            *error = QStringLiteral("archive %1: unknown argument %2").arg(action, a);
+            *error = dict.archive_unknown_argument.arg(action, a);
             return std::nullopt;
         }
         if (name == QLatin1String("--json")) {
@@ -62,7 +65,7 @@ std::optional<ReadingOptions> parseOptions(const QString& action, const QStringL
             continue;
         }
         if (i + 1 >= arguments.size()) {
-            *error = QStringLiteral("%1 needs a value").arg(a);
+            *error = dict.archive_needs_value.arg(a);
             return std::nullopt;
         }
         const QString value = arguments[++i];
@@ -72,7 +75,7 @@ std::optional<ReadingOptions> parseOptions(const QString& action, const QStringL
             if (ok)
                 o.serials << serial;
             else
-                *error = QStringLiteral("--serial takes a serial number, not %1").arg(value);
+                *error = dict.archive_serial_number.arg(value);
         } else if (name == QLatin1String("--from") || name == QLatin1String("--to")) {
             const bool to = name == QLatin1String("--to");
             const std::optional<QDateTime> when = isomoment::parse(value, to);
@@ -80,7 +83,7 @@ std::optional<ReadingOptions> parseOptions(const QString& action, const QStringL
             if (ok)
                 (to ? o.range.to : o.range.from) = clockseconds::fromDateTime(when->toLocalTime());
             else
-                *error = QStringLiteral("%1 takes a date or date and time (ISO 8601), not %2").arg(a, value);
+                *error = dict.archive_date_time.arg(a, value);
         } else if (name == QLatin1String("-o")) {
             o.output = value;
         } else if (name == QLatin1String("--above") || name == QLatin1String("--below")) {
@@ -89,19 +92,19 @@ std::optional<ReadingOptions> parseOptions(const QString& action, const QStringL
             if (ok)
                 o.side = name == QLatin1String("--above") ? ExcursionQuery::Side::Above : ExcursionQuery::Side::Below;
             else
-                *error = QStringLiteral("give one bound, --above X or --below X, X a number (not %1)").arg(value);
+                *error = dict.archive_one_bound.arg(value);
         } else if (name == QLatin1String("--channel")) {
             o.channel = value.toInt(&ok) - 1;
             ok = ok && o.channel >= 0 && o.channel < HistorySegment::kMaxChannels;
             if (!ok)
-                *error = QStringLiteral("--channel takes 1, 2 or 3, not %1").arg(value);
+                *error = dict.archive_channel_number.arg(value);
         } else if (name == QLatin1String("--min-duration")) {
             const std::optional<std::int64_t> seconds = parseDuration(value);
             ok = seconds.has_value();
             if (ok)
                 o.minDuration = *seconds;
             else
-                *error = QStringLiteral("--min-duration takes seconds or 15m, 2h, 1d, not %1").arg(value);
+                *error = dict.archive_min_duration.arg(value);
         }
         if (!ok)
             return std::nullopt;
@@ -135,10 +138,10 @@ int archiveHistory(ArchiveStore& archive, const QStringList& arguments)
     if (!o)
         return fail(ExitUsage, error);
     if (o->serials.size() != 1 || o->output.isEmpty())
-        return fail(ExitUsage, QStringLiteral("archive history needs --serial N and -o FILE.csv|FILE.xlsx (or -o -)"));
+        return fail(ExitUsage, cliDictionary().archive_history_usage);
     // The name is checked before the archive is read, as export checks it before the file.
     if (const int code = checkOutputTarget(o->output, {QStringLiteral("csv"), QStringLiteral("xlsx")}, true,
-                                           QStringLiteral("name it .csv or .xlsx"));
+                                           cliDictionary().archive_history_name);
         code != ExitOk)
         return code;
     CliOptions output;
@@ -147,14 +150,11 @@ int archiveHistory(ArchiveStore& archive, const QStringList& arguments)
     const std::optional<HistoryDownload> history = ArchiveHistory(archive).download(o->serials.front(), o->range, &problem);
     if (!history) {
         if (problem.kind == ArchiveError::NotFound)
-            return fail(ExitNoData, QStringLiteral("no archived readings of logger %1 in that time: nothing written")
-                                        .arg(o->serials.front()));
+            return fail(ExitNoData, cliDictionary().archive_no_readings.arg(o->serials.front()));
         return fail(ExitFailure, problem.detail);
     }
     if (history->sessionsLeftOut > 0)
-        printErr(QStringLiteral("%1 of the sessions in that time left out: one file holds at most 21 sessions of one "
-                                "recording period (the newest are kept); choose a shorter time with --from/--to")
-                     .arg(history->sessionsLeftOut));
+        printErr(cliDictionary().archive_sessions_left_out.arg(history->sessionsLeftOut));
     DataFileInput input;
     if (const int code = input.open(history->image, QStringLiteral("the archived history")); code != ExitOk)
         return code;
@@ -172,7 +172,7 @@ int archiveExcursions(ArchiveStore& archive, const QStringList& arguments)
     if (!o)
         return fail(ExitUsage, error);
     if (!o->side)
-        return fail(ExitUsage, QStringLiteral("archive excursions needs --above X or --below X"));
+        return fail(ExitUsage, cliDictionary().archive_excursions_usage);
     ExcursionQuery query;
     query.side = *o->side;
     query.bound = o->bound;

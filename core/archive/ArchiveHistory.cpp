@@ -185,14 +185,13 @@ std::optional<QList<Excursion>> ArchiveHistory::excursions(const ExcursionQuery&
     QSqlDatabase& db = store_.database();
     const bool postgres = archivesql::isPostgres(db);
     const QString n = QString::number(query.channel + 1);
-    const bool above = query.side == ExcursionQuery::Side::Above;
-    QString sql = QStringLiteral(
-                      "SELECT b.serial_number, s.session_start, s.period, b.first_index, b.reading_count, b.entry_id,"
-                      " d.values%1"
-                      " FROM reading_block b JOIN reading_session s ON s.id = b.session_id"
-                      " JOIN reading_data d ON d.block_id = b.id"
-                      " WHERE %2 AND b.last_time >= ? AND b.first_time <= ?")
-                      .arg(n, above ? QStringLiteral("b.max%1 > ?").arg(n) : QStringLiteral("b.min%1 < ?").arg(n));
+    const QString beyond = query.side == ExcursionQuery::Side::Above ? QStringLiteral(">") : QStringLiteral("<");
+    // Only the blocks whose minimum or maximum lies beyond the bound are read.
+    QString sql = QStringLiteral("SELECT b.serial_number, s.session_start, s.period, b.first_index, b.reading_count,"
+                                 " b.entry_id, d.values%1 FROM reading_block b"
+                                 " JOIN reading_session s ON s.id = b.session_id JOIN reading_data d ON d.block_id = b.id"
+                                 " WHERE b.%2%1 %3 ? AND b.last_time >= ? AND b.first_time <= ?")
+                      .arg(n, beyond == QLatin1String(">") ? QStringLiteral("max") : QStringLiteral("min"), beyond);
     QVariantList values{query.bound, qint64(query.range.from), qint64(query.range.to)};
     if (!query.serialNumbers.isEmpty()) {
         QStringList marks;
@@ -215,13 +214,16 @@ std::optional<QList<Excursion>> ArchiveHistory::excursions(const ExcursionQuery&
         const std::uint32_t period = std::uint32_t(blocks.value(2).toLongLong());
         const std::int64_t firstIndex = blocks.value(3).toLongLong();
         const std::size_t count = std::size_t(std::max<qint64>(0, blocks.value(4).toLongLong()));
-        if (count > readingblock::kReadings || !readingblock::decode(blocks.value(6), postgres, count, decoded))
+        const qint64 entryId = blocks.value(5).toLongLong();
+        const Clip c = clip(start + firstIndex * std::int64_t(period), period, count, query.range);
+        const bool read = count <= readingblock::kReadings && readingblock::decode(blocks.value(6), postgres, count, decoded);
+        for (std::size_t i = c.first; read && i < c.end; ++i)
+            if (scanner.beyond(decoded[i]))
+                scanner.feed(serial, start, period, firstIndex + std::int64_t(i), entryId, decoded[i]);
+        if (!read)
             return archivesql::fail(problem, ArchiveError::ReadFailed, where, QStringLiteral("a damaged block"),
                                     QStringLiteral("cannot read the archive")),
                    std::nullopt;
-        const Clip c = clip(start + firstIndex * std::int64_t(period), period, count, query.range);
-        scanner.feed(serial, start, period, firstIndex + std::int64_t(c.first), blocks.value(5).toLongLong(),
-                     std::span<const float>(decoded).subspan(c.first, c.end - c.first));
     }
     QList<Excursion> runs = scanner.finish();
     if (runs.isEmpty())

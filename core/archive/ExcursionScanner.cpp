@@ -21,33 +21,26 @@ void ExcursionScanner::close()
 }
 
 void ExcursionScanner::feed(std::uint32_t serialNumber, std::int64_t sessionStart, std::uint32_t period,
-                            std::int64_t firstIndex, qint64 entryId, std::span<const float> values)
+                            std::int64_t index, qint64 entryId, float value)
 {
-    if (open_ && (serialNumber != run_.serialNumber || sessionStart != sessionStart_ || firstIndex != nextIndex_))
+    if (open_ && (serialNumber != run_.serialNumber || sessionStart != sessionStart_ || index != nextIndex_))
         close();
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const float v = values[i];
-        if (!beyond(v)) {
-            close();
-            continue;
-        }
-        const std::int64_t time = sessionStart + (firstIndex + std::int64_t(i)) * std::int64_t(period);
-        if (!open_) {
-            open_ = true;
-            sessionStart_ = sessionStart;
-            run_ = Excursion{};
-            run_.serialNumber = serialNumber;
-            run_.start = time;
-            run_.period = period;
-            run_.extreme = v;
-            run_.entryId = entryId;
-        }
-        run_.end = time;
-        ++run_.readings;
-        if (side_ == ExcursionQuery::Side::Above ? v > run_.extreme : v < run_.extreme)
-            run_.extreme = v;
+    const std::int64_t time = sessionStart + index * std::int64_t(period);
+    if (!open_) {
+        open_ = true;
+        sessionStart_ = sessionStart;
+        run_ = Excursion{};
+        run_.serialNumber = serialNumber;
+        run_.start = time;
+        run_.period = period;
+        run_.extreme = value;
+        run_.entryId = entryId;
     }
-    nextIndex_ = firstIndex + std::int64_t(values.size());
+    run_.end = time;
+    ++run_.readings;
+    if (side_ == ExcursionQuery::Side::Above ? value > run_.extreme : value < run_.extreme)
+        run_.extreme = value;
+    nextIndex_ = index + 1;
 }
 
 QList<Excursion> ExcursionScanner::finish()

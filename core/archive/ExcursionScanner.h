@@ -1,25 +1,25 @@
 #pragma once
-// Finds the runs of consecutive readings beyond a bound in readings fed block by block, in order
-// of logger, session and record index. A run goes on across blocks while the readings follow one
-// another in the same session; any missing reading ends it.
+// Finds the runs of consecutive readings beyond a bound from the readings beyond it alone, fed in
+// order of logger, session and record index: a run goes on (across blocks too) while they follow
+// one another in the same session; any reading not fed, beyond the bound or missing, ends it.
 #include "core/archive/HistoryTypes.h"
 
 #include <QList>
-#include <span>
 
 class ExcursionScanner
 {
 public:
     ExcursionScanner(ExcursionQuery::Side side, double bound, std::int64_t minDuration = 0);
 
-    // Reading i was taken at sessionStart + (firstIndex + i) × period.
-    void feed(std::uint32_t serialNumber, std::int64_t sessionStart, std::uint32_t period, std::int64_t firstIndex,
-              qint64 entryId, std::span<const float> values);
+    // Whether a value is beyond the bound (a value that is no number never is).
+    bool beyond(float value) const;
+    // Record `index` of the session, taken at sessionStart + index × period, is beyond the bound.
+    void feed(std::uint32_t serialNumber, std::int64_t sessionStart, std::uint32_t period, std::int64_t index,
+              qint64 entryId, float value);
     // The runs found, the open one closed.
     QList<Excursion> finish();
 
 private:
-    bool beyond(float value) const;
     void close();
 
     ExcursionQuery::Side side_;

@@ -1,14 +1,9 @@
 #include "core/archive/ReadingBlock.h"
 
 #include <QByteArray>
-#include <QString>
 #include <QtEndian>
-#include <array>
 #include <bit>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace readingblock {
 
@@ -56,65 +51,34 @@ bool unpack(const QByteArray& stored, std::size_t count, std::vector<float>& out
     return true;
 }
 
-QString arrayText(std::span<const float> values)
+QByteArray plain(std::span<const float> values)
 {
-    QByteArray text;
-    text.reserve(qsizetype(values.size() * 10 + 2));
-    text.append('{');
-    std::array<char, 32> number{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i)
-            text.append(',');
-        if (std::isnan(values[i])) {
-            text.append("NaN");
-            continue;
-        }
-        if (std::isinf(values[i])) {
-            text.append(values[i] > 0 ? "Infinity" : "-Infinity");
-            continue;
-        }
-        text.append(number.data(), std::to_chars(number.data(), number.data() + number.size(), values[i]).ptr - number.data());
-    }
-    text.append('}');
-    return QString::fromLatin1(text);
+    QByteArray bytes(qsizetype(4 * values.size()), Qt::Uninitialized);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        qToLittleEndian(std::bit_cast<std::uint32_t>(values[i]), bytes.data() + 4 * i);
+    return bytes;
 }
 
-bool parseArray(const QString& stored, std::size_t count, std::vector<float>& out)
+bool fromPlain(const QByteArray& stored, std::size_t count, std::vector<float>& out)
 {
-    const QByteArray text = stored.toLatin1();
-    if (text.size() < 2 || text.front() != '{' || text.back() != '}')
+    if (std::size_t(stored.size()) != 4 * count)
         return false;
-    out.clear();
-    out.reserve(count);
-    const char* p = text.constData() + 1;
-    const char* end = text.constData() + text.size() - 1;
-    while (p < end) {
-        const char* comma = static_cast<const char*>(std::memchr(p, ',', std::size_t(end - p)));
-        const char* stop = comma ? comma : end;
-        float value = 0;
-        const std::from_chars_result read = std::from_chars(p, stop, value);
-        if (read.ec != std::errc() || read.ptr != stop || out.size() == count)
-            return false;
-        out.push_back(value);
-        p = comma ? comma + 1 : end;
-    }
-    return out.size() == count;
+    out.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = std::bit_cast<float>(qFromLittleEndian<quint32>(stored.constData() + 4 * i));
+    return true;
 }
 
 } // namespace
 
 QVariant encode(std::span<const float> values, bool postgres)
 {
-    if (postgres)
-        return arrayText(values);
-    return pack(values);
+    return postgres ? plain(values) : pack(values);
 }
 
 bool decode(const QVariant& stored, bool postgres, std::size_t count, std::vector<float>& out)
 {
-    if (postgres)
-        return parseArray(stored.toString(), count, out);
-    return unpack(stored.toByteArray(), count, out);
+    return postgres ? fromPlain(stored.toByteArray(), count, out) : unpack(stored.toByteArray(), count, out);
 }
 
 } // namespace readingblock

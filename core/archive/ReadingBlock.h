@@ -2,7 +2,8 @@
 // How a block's readings of one channel lie in the database. SQLite keeps them packed: the float
 // bits, each XORed with the one before, split into four byte planes and deflated; smooth readings
 // leave mostly zero bytes, so a block takes less room than the records it came from. PostgreSQL
-// keeps a REAL[] array, which SQL can unnest into rows and the server compresses itself.
+// keeps the plain little-endian floats, which the server compresses itself and SQL can decode
+// (the view `reading`); they travel as bytes both ways, with no number text to write or read.
 #include <QVariant>
 #include <cstddef>
 #include <span>

@@ -48,13 +48,19 @@ public:
 
     bool prepare()
     {
-        if (block_.prepare(QStringLiteral(
-                "INSERT INTO reading_block (session_id, first_index, reading_count, serial_number, first_time,"
-                " last_time, entry_id, min1, max1, min2, max2, min3, max3)"
-                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"))
+        const QString block = QStringLiteral(
+            "INSERT INTO reading_block (session_id, first_index, reading_count, serial_number, first_time,"
+            " last_time, entry_id, min1, max1, min2, max2, min3, max3)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id");
+        // PostgreSQL writes both rows in one statement: half the round trips of a full memory.
+        if (postgres_)
+            return block_.prepare(QStringLiteral("WITH b AS (%1) INSERT INTO reading_data (block_id, values1, values2,"
+                                                 " values3) SELECT id, ?, ?, ? FROM b")
+                                      .arg(block))
+                || failed(block_);
+        if (block_.prepare(block)
             && data_.prepare(QStringLiteral("INSERT INTO reading_data (block_id, values1, values2, values3)"
-                                            " VALUES (?, %1, %1, %1)")
-                                 .arg(postgres_ ? QStringLiteral("CAST(? AS REAL[])") : QStringLiteral("?"))))
+                                            " VALUES (?, ?, ?, ?)")))
             return true;
         return failed(block_.lastError().isValid() ? block_ : data_);
     }
@@ -68,19 +74,18 @@ public:
         converted_.resize(count * channels);
         measure::convertRecords(ctx, reinterpret_cast<const std::uint8_t*>(bytes.constData()) + std::size_t(span.first) * stride,
                                 count, converted_.data());
-        block_.addBindValue(sessionId);
-        block_.addBindValue(qint64(span.first));
-        block_.addBindValue(qint64(count));
-        block_.addBindValue(qint64(serial));
-        block_.addBindValue(qint64(start + span.first * period));
-        block_.addBindValue(qint64(start + (span.end - 1) * period));
-        block_.addBindValue(entryId);
+        QVariantList summary{sessionId,
+                             qint64(span.first),
+                             qint64(count),
+                             qint64(serial),
+                             qint64(start + span.first * period),
+                             qint64(start + (span.end - 1) * period),
+                             entryId};
         QVariantList encoded;
         for (std::size_t c = 0; c < measure::kMaxChannels; ++c) {
             if (c >= channels) {
-                block_.addBindValue(nullReal());
-                block_.addBindValue(nullReal());
-                encoded << QVariant(postgres_ ? QMetaType::fromType<QString>() : QMetaType::fromType<QByteArray>());
+                summary << nullReal() << nullReal();
+                encoded << QVariant(QMetaType::fromType<QByteArray>());
                 continue;
             }
             channel_.resize(count);
@@ -96,9 +101,16 @@ public:
                 if (!(v <= high))
                     high = v;
             }
-            block_.addBindValue(std::isnan(low) ? nullReal() : QVariant(double(low)));
-            block_.addBindValue(std::isnan(high) ? nullReal() : QVariant(double(high)));
+            summary << (std::isnan(low) ? nullReal() : QVariant(double(low)))
+                    << (std::isnan(high) ? nullReal() : QVariant(double(high)));
             encoded << readingblock::encode(channel_, postgres_);
+        }
+        for (const QVariant& v : summary)
+            block_.addBindValue(v);
+        if (postgres_) {
+            for (const QVariant& v : encoded)
+                block_.addBindValue(v);
+            return block_.exec() || failed(block_);
         }
         if (!block_.exec() || !block_.next())
             return failed(block_);

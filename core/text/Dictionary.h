@@ -341,7 +341,19 @@ public:
     QString history_bad_bound;
     QString history_no_readings;
     QString history_excursions;
-    QString history_left_out;
+    // Added: the archive's readings across downloads (history, excursions).
+    QString archive_unknown_argument;
+    QString archive_needs_value;
+    QString archive_serial_number;
+    QString archive_date_time;
+    QString archive_one_bound;
+    QString archive_channel_number;
+    QString archive_min_duration;
+    QString archive_history_usage;
+    QString archive_history_name;
+    QString archive_excursions_usage;
+    QString archive_no_readings;
+    QString archive_sessions_left_out;
     // Added: what the program keeps for its user, questions before unsaved data is lost, named profiles.
     QString recent_files;
     QString unsaved_data_question;

@@ -96,6 +96,8 @@ TEST(CliDocs, CompletionOffersCommandsOptionsAndSerialNumbers)
         EXPECT_TRUE(report.contains(QLatin1String(limit))) << limit;
     EXPECT_TRUE(completions(cli, {"download", "--"}).contains(QStringLiteral("--all")));
     EXPECT_TRUE(completions(cli, {"dump", "--"}).contains(QStringLiteral("--offset")));
-    EXPECT_EQ(completions(cli, {"archive", ""}), (QStringList{"--help", "delete", "get", "import", "list", "path"}));
+    EXPECT_EQ(completions(cli, {"archive", ""}),
+              (QStringList{"--help", "delete", "excursions", "get", "history", "import", "list", "path"}));
+    EXPECT_TRUE(completions(cli, {"archive", "excursions", "--"}).contains(QStringLiteral("--min-duration")));
     EXPECT_EQ(completions(cli, {"archive", "list", "--"}), (QStringList{"--from", "--json", "--name", "--serial", "--to"}));
 }
