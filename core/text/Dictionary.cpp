@@ -325,7 +325,6 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(history_bad_bound, "Граница должна быть числом."),
     ENTRY(history_no_readings, "В этом диапазоне нет показаний отмеченных приборов."),
     ENTRY(history_excursions, "Выходов за границу: %1"),
-    ENTRY(history_left_out, "Сессий диапазона, не вошедших в данные: %1 (файл данных вмещает 21 сессию с периодом записи его настроек; взяты самые новые)."),
     ENTRY(audit_not_recorded, "Запись в логгер %1 не внесена в журнал архива: %2"),
     ENTRY(audit_row_changed, "строка журнала %1 изменена после записи"),
     ENTRY(audit_row_missing, "строка журнала %1 удалена"),

@@ -341,7 +341,6 @@ public:
     QString history_bad_bound;
     QString history_no_readings;
     QString history_excursions;
-    QString history_left_out;
     QString audit_not_recorded;
     QString audit_row_changed;
     QString audit_row_missing;

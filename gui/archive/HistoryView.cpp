@@ -389,7 +389,7 @@ bool HistoryView::openRange()
     if (!openDataFileBytes || !openDataFileBytes(*bytes))
         return false;
     if (held->sessionsLeftOut > 0)
-        window_.messages().information(d.history_left_out.arg(held->sessionsLeftOut));
+        window_.messages().information(d.archive_sessions_left_out.arg(held->sessionsLeftOut));
     return true;
 }
 

@@ -62,7 +62,7 @@ TEST(Dictionary, RegistryKeepsTheFixedOrderWithUniqueKeys)
 {
     Dictionary dict;
     const auto& pairs = dict.registry().pairs();
-    ASSERT_EQ(pairs.size(), 369); // every entry but the start-delay error and the system's own file error
+    ASSERT_EQ(pairs.size(), 368); // every entry but the start-delay error and the system's own file error
     EXPECT_EQ(pairs.first().key, QStringLiteral("DeviceName"));
     EXPECT_EQ(pairs[41].key, QStringLiteral("StartDelay"));
     EXPECT_EQ(pairs[42].key, QStringLiteral("WrongT")); // the unkeyed entry sits between these two
@@ -91,5 +91,5 @@ TEST(Dictionary, TranslationReachesTheEntryByKeyInAnyCaseAndRebuildRestoresDefau
 
     dict.buildDictionary();
     EXPECT_EQ(dict.not_connected, QStringLiteral("Не подключено"));
-    EXPECT_EQ(dict.registry().size(), 369);
+    EXPECT_EQ(dict.registry().size(), 368);
 }
