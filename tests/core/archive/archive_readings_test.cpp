@@ -296,8 +296,15 @@ TEST_P(ReadingsTable, AnArchiveOfFilesOnlyIsMigratedWithEveryEntryAndItsReadings
         ids << e.id;
     store.reset();
 
-    // Back to what the first schema had: its two tables, version 1.
+    // Back to what the first schema had: its two tables and their columns, no views, version 1.
     const bool postgres = GetParam() == Backend::PostgreSQL;
+    const std::optional<QList<QVariantList>> views = queryArchive(
+        address, postgres ? QStringLiteral("SELECT viewname FROM pg_views WHERE schemaname = 'public'")
+                          : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
+    ASSERT_TRUE(views);
+    for (const QVariantList& row : *views)
+        ASSERT_TRUE(runOnArchive(address, QStringLiteral("DROP VIEW %1").arg(row.value(0).toString())));
+    ASSERT_TRUE(runOnArchive(address, QStringLiteral("ALTER TABLE archive_entry DROP COLUMN file_sha256")));
     const std::optional<QList<QVariantList>> tables = queryArchive(
         address, postgres ? QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = 'public'")
                           : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
