@@ -5,14 +5,15 @@
 #include "bench/GuiBenchMain.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/FileDialogSeam.h"
-#include "gui/wiring/PageLinks.h"
 #include "gui/app/TAboutForm.h"
 #include "gui/app/TMainForm.h"
-#include "gui/wiring/ArchiveWiring.h"
 #include "gui/calibration/CalibrationPages.h"
-#include "gui/wiring/SettingsWiring.h"
 #include "gui/wiring/AppController.h"
+#include "gui/wiring/ArchiveWiring.h"
+#include "gui/wiring/CalibrationWiring.h"
+#include "gui/wiring/PageLinks.h"
 #include "gui/wiring/ReportWiring.h"
+#include "gui/wiring/SettingsWiring.h"
 #include "sim/VirtualHidBackend.h"
 
 #include <QElapsedTimer>
