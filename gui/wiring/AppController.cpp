@@ -4,6 +4,7 @@
 #include "core/device/HidapiBackend.h"
 #include "gui/app/AppSettings.h"
 #include "gui/app/TMainForm.h"
+#include "gui/archive/ArchiveConnection.h"
 #include "gui/files/DataFileActions.h"
 #include "gui/files/WorkbookExportAction.h"
 #include "gui/monitor/CancelControl.h"
@@ -111,6 +112,9 @@ AppController::AppController(TMainForm& window, Backend backend, const QString& 
 
 AppController::~AppController()
 {
+    // The archive's connection is a child that unhooks its write journal from the device: it goes
+    // while the device, a member destroyed before the children, is still there.
+    qDeleteAll(findChildren<ArchiveConnection*>(Qt::FindDirectChildrenOnly));
     dorvat_->beforeExchange = nullptr;
     dorvat_->afterExchange = nullptr;
     // The demo's loggers as the user left them, for the next run (and dorvat-cli) to find.
