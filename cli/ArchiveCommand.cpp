@@ -92,25 +92,11 @@ std::optional<ListRequest> parseList(const QStringList& arguments, QString* erro
             return std::nullopt;
         }
         const QString value = arguments[++i];
-        if (a == QLatin1String("--serial")) {
-            bool ok = false;
-            const uint serial = value.toUInt(&ok);
-            if (!ok) {
-                *error = QStringLiteral("--serial takes a serial number, not %1").arg(value);
-                return std::nullopt;
-            }
-            request.filter.serialNumber = serial;
-        } else if (a == QLatin1String("--name")) {
+        if (a == QLatin1String("--name"))
             request.filter.name = value;
-        } else {
-            const bool to = a == QLatin1String("--to");
-            const std::optional<QDateTime> when = isomoment::parse(value, to);
-            if (!when) {
-                *error = QStringLiteral("%1 takes a date or date and time (ISO 8601), not %2").arg(a, value);
-                return std::nullopt;
-            }
-            (to ? request.filter.to : request.filter.from) = *when;
-        }
+        else if (!readListingFilterValue(a, value, request.filter.serialNumber, request.filter.from, request.filter.to,
+                                         error))
+            return std::nullopt;
     }
     return request;
 }

@@ -1,5 +1,6 @@
 #include "cli/ArchiveLog.h"
 
+#include "cli/CliArchive.h"
 #include "cli/CliOptions.h"
 #include "cli/IsoMoment.h"
 #include "core/archive/ArchiveAudit.h"
@@ -23,19 +24,9 @@ bool parseLogArguments(const QStringList& arguments, AuditFilter* filter, bool* 
         if (i + 1 >= arguments.size())
             return fail(ExitUsage, QStringLiteral("%1 needs a value").arg(a)), false;
         const QString value = arguments[++i];
-        if (a == QLatin1String("--serial")) {
-            bool ok = false;
-            filter->serialNumber = value.toUInt(&ok);
-            if (!ok)
-                return fail(ExitUsage, QStringLiteral("--serial takes a serial number, not %1").arg(value)), false;
-            continue;
-        }
-        const bool to = a == QLatin1String("--to");
-        const std::optional<QDateTime> when = isomoment::parse(value, to);
-        if (!when)
-            return fail(ExitUsage, QStringLiteral("%1 takes a date or date and time (ISO 8601), not %2").arg(a, value)),
-                   false;
-        (to ? filter->to : filter->from) = *when;
+        QString error;
+        if (!readListingFilterValue(a, value, filter->serialNumber, filter->from, filter->to, &error))
+            return fail(ExitUsage, error), false;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "cli/CliArchive.h"
 
+#include "cli/IsoMoment.h"
+
 #include "core/archive/ArchiveSettings.h"
 
 std::unique_ptr<ArchiveStore> openChosenArchive(QString* error)
@@ -28,4 +30,27 @@ std::optional<QString> archiveDataFile(ArchiveStore& archive, const QByteArray& 
     if (added->extendsId)
         return QStringLiteral("archived as entry %1, extending entry %2").arg(added->id).arg(added->extendsId);
     return QStringLiteral("archived as entry %1").arg(added->id);
+}
+
+bool readListingFilterValue(const QString& option, const QString& value, std::optional<std::uint32_t>& serial,
+                            QDateTime& from, QDateTime& to, QString* error)
+{
+    if (option == QLatin1String("--serial")) {
+        bool ok = false;
+        const uint number = value.toUInt(&ok);
+        if (!ok) {
+            *error = QStringLiteral("--serial takes a serial number, not %1").arg(value);
+            return false;
+        }
+        serial = number;
+        return true;
+    }
+    const bool upper = option == QLatin1String("--to");
+    const std::optional<QDateTime> when = isomoment::parse(value, upper);
+    if (!when) {
+        *error = QStringLiteral("%1 takes a date or date and time (ISO 8601), not %2").arg(option, value);
+        return false;
+    }
+    (upper ? to : from) = *when;
+    return true;
 }

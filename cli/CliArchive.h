@@ -13,3 +13,8 @@ std::unique_ptr<ArchiveStore> openChosenArchive(QString* error);
 // nothing with `error` set.
 std::optional<QString> archiveDataFile(ArchiveStore& archive, const QByteArray& bytes, const QDateTime& at,
                                        QString* error);
+
+// The value of --serial, --from or --to of a listing (archive list, archive log) put into the
+// listing's filter; false with `error` saying why the value is not one.
+bool readListingFilterValue(const QString& option, const QString& value, std::optional<std::uint32_t>& serial,
+                            QDateTime& from, QDateTime& to, QString* error);

@@ -19,12 +19,6 @@
 
 namespace {
 
-std::span<const std::uint8_t> ptImage(const Dorvat& d)
-{
-    constexpr std::uint8_t kPT = 6;
-    return std::span<const std::uint8_t>(d.adjustment).subspan(adj::areaOffset(kPT), adj::length(kPT));
-}
-
 // A ticked limit or time window end that the report cannot read: after the options have
 // replaced theirs, one that report.ini gave. Named by its key, so the user knows which line to
 // mend. Nothing when everything the report uses converts.
@@ -149,7 +143,7 @@ int runReport(const CliOptions& options)
     std::array<QString, 5> ptCaptions = reports::ReportInput{dorvat, input.store(), dict, {}, {}}.ptCaptions;
     if (!chooseLanguage(options, dict, ptCaptions))
         return fail(ExitFailure, QStringLiteral("--lang en: eng.xml (the English translation) not found or unreadable"));
-    const reports::PtOutput pt = reports::ptOutputOf(ptImage(dorvat));
+    const reports::PtOutput pt = reports::ptOutputOf(reports::ptImage(dorvat));
     reports::ReportInput in{dorvat, input.store(), dict, *settings, reports::limitRowLabels(dorvat.typeCode, dict, pt),
                             pressureSymbol, ptCaptions};
     reports::BuildResult result = reports::buildReportContent(in);

@@ -8,7 +8,6 @@
 // First byte of the input: bit 0 seals the file (DataFileInput.h); bit 1 turns the six limits on.
 // Only the first rows out of the limits are listed, so a report stays a few pages long: the table
 // pages repeat one design, and a long one costs time the other inputs need.
-#include "core/device/AdjustmentLayout.h"
 #include "core/reports/ReportLabels.h"
 #include "core/reports/ReportSettings.h"
 #include "core/text/Dictionary.h"
@@ -36,12 +35,6 @@ struct Run
     Dictionary dict;
 };
 Run* run = nullptr;
-
-std::span<const std::uint8_t> ptImage(const Dorvat& d)
-{
-    constexpr std::uint8_t kPT = 6;
-    return std::span<const std::uint8_t>(d.adjustment).subspan(adj::areaOffset(kPT), adj::length(kPT));
-}
 
 reports::ReportSettings settingsFor(std::uint8_t mode)
 {
@@ -79,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file)
         return 0;
     const Dorvat& dorvat = file->dorvat;
-    const reports::PtOutput pt = reports::ptOutputOf(ptImage(dorvat));
+    const reports::PtOutput pt = reports::ptOutputOf(reports::ptImage(dorvat));
     reports::ReportInput in{dorvat, file->store, run->dict, settingsFor(data[0]),
                             reports::limitRowLabels(dorvat.typeCode, run->dict, pt)};
     in.today = QDate(2024, 5, 1);
