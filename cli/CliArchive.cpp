@@ -1,7 +1,6 @@
 #include "cli/CliArchive.h"
 
 #include "cli/IsoMoment.h"
-
 #include "core/archive/ArchiveSettings.h"
 
 std::unique_ptr<ArchiveStore> openChosenArchive(QString* error)

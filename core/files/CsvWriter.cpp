@@ -132,6 +132,25 @@ bool flush(QByteArray& buffer, QIODevice& out)
     return ok;
 }
 
+// Calls `line(s, k)` for every record of every session in order; false as soon as `cancelled`
+// says so (before each session and every kCancelCheckRecords records) or a line fails.
+template <typename Line>
+bool forEachCsvRecord(const measure::SessionRecords& records, const std::function<bool()>& cancelled, Line&& line)
+{
+    for (std::size_t s = 0; s < records.sessionCount(); ++s) {
+        if (cancelled && cancelled())
+            return false;
+        const std::size_t count = records.recordCount(s);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k % kCancelCheckRecords == kCancelCheckRecords - 1 && cancelled && cancelled())
+                return false;
+            if (!line(s, k))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 CsvWriter::CsvWriter(Style style, const QLocale& locale)
@@ -188,24 +207,18 @@ bool CsvWriter::write(const Dorvat& dorvat, const SessionStore& store, QIODevice
     std::vector<float> values(records.channelCount());
     ClockText localTimes(locale_);
     QString line;
-    for (std::size_t s = 0; s < records.sessionCount(); ++s) {
-        if (cancelled && cancelled())
-            return false;
-        const std::size_t count = records.recordCount(s);
-        for (std::size_t k = 0; k < count; ++k) {
-            if (k % kCancelCheckRecords == kCancelCheckRecords - 1 && cancelled && cancelled())
-                return false;
-            records.values(s, k, values);
-            line = QString::number(s) + separator_ + QString::number(k) + separator_
-                 + field(localTimes.localDateTime(records.clockTime(s, k)));
-            for (float v : values)
-                line += separator_ + localeNumber(v);
-            line += QStringLiteral("\r\n");
-            buffer.append(line.toUtf8());
-            if (buffer.size() >= kFlushBytes && !flush(buffer, out))
-                return false;
-        }
-    }
+    const bool written = forEachCsvRecord(records, cancelled, [&](std::size_t s, std::size_t k) {
+        records.values(s, k, values);
+        line = QString::number(s) + separator_ + QString::number(k) + separator_
+             + field(localTimes.localDateTime(records.clockTime(s, k)));
+        for (float v : values)
+            line += separator_ + localeNumber(v);
+        line += QStringLiteral("\r\n");
+        buffer.append(line.toUtf8());
+        return buffer.size() < kFlushBytes || flush(buffer, out);
+    });
+    if (!written)
+        return false;
     return flush(buffer, out);
 }
 
@@ -219,41 +232,35 @@ bool CsvWriter::writeDump(const Dorvat& dorvat, const SessionStore& store, QIODe
     IsoTimes times;
     DumpBlock block(out);
     const char separator = char(separator_.unicode());
-    for (std::size_t s = 0; s < records.sessionCount(); ++s) {
-        if (cancelled && cancelled())
-            return false;
-        const std::size_t count = records.recordCount(s);
-        for (std::size_t k = 0; k < count; ++k) {
-            if (k % kCancelCheckRecords == kCancelCheckRecords - 1 && cancelled && cancelled())
-                return false;
-            const std::int64_t time = records.clockTime(s, k);
-            char* q = putInteger(block.line(), s);
-            *q++ = separator;
-            q = putInteger(q, k);
-            *q++ = separator;
-            q = times.put(q, time);
-            if (timeOffsets_) {
-                const QByteArray& offset = offsets.at(time);
-                std::memcpy(q, offset.constData(), std::size_t(offset.size()));
-                q += offset.size();
-            }
-            if (style_ == Style::DumpRaw) {
-                records.rawValues(s, k, raw);
-                for (std::uint16_t code : raw) {
-                    *q++ = separator;
-                    q = putInteger(q, code);
-                }
-            } else {
-                records.values(s, k, values);
-                for (float v : values) {
-                    *q++ = separator;
-                    q = putPlainNumber(q, v);
-                }
-            }
-            *q++ = '\n';
-            if (!block.endLine(q))
-                return false;
+    const bool written = forEachCsvRecord(records, cancelled, [&](std::size_t s, std::size_t k) {
+        const std::int64_t time = records.clockTime(s, k);
+        char* q = putInteger(block.line(), s);
+        *q++ = separator;
+        q = putInteger(q, k);
+        *q++ = separator;
+        q = times.put(q, time);
+        if (timeOffsets_) {
+            const QByteArray& offset = offsets.at(time);
+            std::memcpy(q, offset.constData(), std::size_t(offset.size()));
+            q += offset.size();
         }
-    }
+        if (style_ == Style::DumpRaw) {
+            records.rawValues(s, k, raw);
+            for (std::uint16_t code : raw) {
+                *q++ = separator;
+                q = putInteger(q, code);
+            }
+        } else {
+            records.values(s, k, values);
+            for (float v : values) {
+                *q++ = separator;
+                q = putPlainNumber(q, v);
+            }
+        }
+        *q++ = '\n';
+        return block.endLine(q);
+    });
+    if (!written)
+        return false;
     return block.flush();
 }
