@@ -155,3 +155,9 @@ std::optional<QList<QVariantList>> queryArchive(const QString& address, const QS
     QSqlDatabase::removeDatabase(name);
     return rows;
 }
+
+std::unique_ptr<ArchiveStore> openArchiveAt(const QString& address, ArchiveProblem* problem)
+{
+    const std::optional<ArchiveLocation> location = ArchiveLocation::parse(address, problem);
+    return location ? ArchiveStore::open(*location, problem) : nullptr;
+}

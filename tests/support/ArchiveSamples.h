@@ -3,11 +3,13 @@
 // the two databases every archive test runs against.
 #include "core/archive/ArchiveLocation.h"
 #include "core/archive/ArchiveRecord.h"
+#include "core/archive/ArchiveStore.h"
 #include "core/files/DataFileImage.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QVariantList>
+#include <memory>
 #include <optional>
 
 // A golden data file's bytes ("RHT", "T-A", ...).
@@ -35,3 +37,7 @@ QString freshArchiveAddress(Backend backend, const QString& folder);
 bool runOnArchive(const QString& address, const QString& sql);
 // The rows `sql` gives there; nothing when it fails.
 std::optional<QList<QVariantList>> queryArchive(const QString& address, const QString& sql);
+
+// The archive at `address`, opened and brought to the current schema; nothing when that fails,
+// `problem` saying why.
+std::unique_ptr<ArchiveStore> openArchiveAt(const QString& address, ArchiveProblem* problem = nullptr);

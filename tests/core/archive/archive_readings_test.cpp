@@ -133,8 +133,7 @@ protected:
     std::unique_ptr<ArchiveStore> openStore()
     {
         ArchiveProblem problem;
-        const std::optional<ArchiveLocation> location = ArchiveLocation::parse(address, &problem);
-        std::unique_ptr<ArchiveStore> opened = location ? ArchiveStore::open(*location, &problem) : nullptr;
+        std::unique_ptr<ArchiveStore> opened = openArchiveAt(address, &problem);
         EXPECT_TRUE(opened) << problem.detail.toStdString();
         return opened;
     }
@@ -372,9 +371,7 @@ TEST(ReadingsView, GivesPostgresReadersEveryReadingAsARow)
     ASSERT_FALSE(address.isEmpty());
     const DataFileImage image = goldenImage(QStringLiteral("RHT"));
     {
-        const std::optional<ArchiveLocation> location = ArchiveLocation::parse(address);
-        ASSERT_TRUE(location);
-        const std::unique_ptr<ArchiveStore> store = ArchiveStore::open(*location);
+        const std::unique_ptr<ArchiveStore> store = openArchiveAt(address);
         ASSERT_TRUE(store);
         ASSERT_TRUE(store->add(recordOf(image, kDownloaded)));
     }

@@ -38,11 +38,7 @@ protected:
     std::unique_ptr<ArchiveStore> openStore(ArchiveProblem* problem = nullptr)
     {
         ArchiveProblem own;
-        ArchiveProblem* p = problem ? problem : &own;
-        const std::optional<ArchiveLocation> location = ArchiveLocation::parse(address, p);
-        if (!location)
-            return nullptr;
-        std::unique_ptr<ArchiveStore> opened = ArchiveStore::open(*location, p);
+        std::unique_ptr<ArchiveStore> opened = openArchiveAt(address, problem ? problem : &own);
         if (!problem) {
             EXPECT_TRUE(opened) << own.detail.toStdString();
         }
