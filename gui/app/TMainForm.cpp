@@ -10,6 +10,7 @@
 #include "gui/app/QtFileDialogs.h"
 #include "gui/app/QtMessageBoxes.h"
 #include "gui/app/RememberedFolders.h"
+#include "gui/app/ScrolledContent.h"
 #include "gui/app/TOptionsForm.h"
 #include "gui/app/TpUserForm.h"
 #include "ui_TMainForm.h"
@@ -81,7 +82,7 @@ TMainForm::TMainForm(const AppSettings& settings, QWidget* parent)
     scroll->setObjectName(QStringLiteral("windowScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
+    scroll->setWidget(new ScrolledContent(content));
     setCentralWidget(scroll);
     gridlook::applyAll(this);
     frozenheader::freezeHeaderRow(*ui_->sessTable);

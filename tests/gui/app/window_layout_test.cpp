@@ -7,6 +7,7 @@
 #include "gui/config/SettingsPage.h"
 #include "gui/monitor/ConnectionMonitor.h"
 #include "gui/wiring/AppController.h"
+#include "gui/wiring/ArchiveWiring.h"
 #include "gui/wiring/CalibrationWiring.h"
 #include "gui/wiring/PageLinks.h"
 #include "gui/wiring/ReportWiring.h"
@@ -19,10 +20,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -151,6 +154,40 @@ TEST(WindowLayout, AWideWindowWidensTheGrids)
     EXPECT_GT(wideGrid, narrowGrid);
     EXPECT_GE(grid.columnWidth(2), grid.columnWidth(1)) << "the values take the room";
     EXPECT_GT(wideValue, table->horizontalHeader()->defaultSectionSize());
+}
+
+// A message in the status line (it wraps) leaves the window unscrolled at the sizes it is used at,
+// and the pages keep their size; below the size its controls need, the window scrolls.
+TEST(WindowLayout, AStatusMessageDoesNotMakeTheWindowScroll)
+{
+    WholeProgram p;
+    // With every page the program has: the archive's is the tallest.
+    const QTemporaryDir archiveDir;
+    qputenv("DORVAT_ARCHIVE", QFile::encodeName(archiveDir.filePath(QStringLiteral("archive.sqlite"))));
+    attachArchive(p.controller);
+    auto* scroll = p.window.findChild<QScrollArea*>(QStringLiteral("windowScroll"));
+    auto* pages = p.window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_TRUE(scroll && pages);
+    p.window.show();
+    for (const QSize size : {QSize(1270, 734), QSize(1600, 1000)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        p.window.resize(size);
+        p.window.showProgress(0, 0, 0, QString());
+        QCoreApplication::processEvents();
+        const QSize shown = pages->size();
+        p.window.showProgress(0, 0, 0, p.window.dictionary().create_graph_sess.repeated(4));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(pages->size(), shown);
+    }
+    p.window.resize(700, 400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_GE(pages->height(), pages->minimumSizeHint().height()) << "the pages are not squeezed";
+    qunsetenv("DORVAT_ARCHIVE");
 }
 
 TEST(WindowLayout, TheWindowFitsTheScreenAtAnyScale)
