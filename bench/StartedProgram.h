@@ -3,6 +3,7 @@
 // window with every page attached, shown at a given size, with no logger plugged in. File dialogs
 // and message boxes are answered through the window's seams.
 #include "bench/GuiBenchMain.h"
+#include "core/memory/ProcessHeap.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/FileDialogSeam.h"
 #include "gui/app/TAboutForm.h"
@@ -84,6 +85,7 @@ struct StartedProgram
 
     StartedProgram(int width, int height, Page page)
     {
+        heap::prepareForLargeData(); // as the program's main() does once its windows are built
         window().timer1()->stop(); // no logger to look for: the monitor's ticks are not what is timed
         window().setMessages(&answers);
         window().setFileDialogs(&dialogs);

@@ -1,4 +1,5 @@
 #include "core/files/NativePath.h"
+#include "core/memory/ProcessHeap.h"
 #include "gui/app/AppSettings.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/DorvatApplication.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     // The history's "Отчёт" makes the report as the report settings' button does.
     archive.page.history().makeReport = [&report] { report.createReport(); };
     report.archiveSource = [&connection = archive.connection] { return connection.heldEntryLine(); };
+    // The windows are built: the heap grown from here on takes the data, without a page fault per 4 KiB.
+    heap::prepareForLargeData();
     if (!settings->dataFile.isEmpty())
         QTimer::singleShot(0, &controller, [&controller, &settings] { controller.openDataFileAt(settings->dataFile); });
     return app.exec();

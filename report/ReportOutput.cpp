@@ -2,7 +2,7 @@
 
 #include "core/files/BlockBuffer.h"
 #include "core/files/OutputFile.h"
-#include "report/HeapReuse.h"
+#include "core/memory/ProcessHeap.h"
 #include "report/ReportDocument.h"
 
 #include <qcustomplot.h>
@@ -28,7 +28,7 @@ QPageLayout a4Layout()
 bool paintPages(const ReportDocument& document, QPagedPaintDevice& device, int from, int to,
                 const std::function<bool(int, int)>& progress)
 {
-    keepFreedMemoryForReuse();
+    heap::keepFreedBlocksForReuse();
     QCPPainter painter; // the charts draw in vectors through it
     if (!painter.begin(&device))
         return false;
