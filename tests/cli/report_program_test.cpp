@@ -41,8 +41,9 @@ TEST(ReportProgram, IsFoundBesideDorvatCliOrInItsPrivateFolderOnly)
         QTemporaryDir root;
         const QString bin = root.filePath(QStringLiteral("prefix/bin"));
         ASSERT_TRUE(copyProgram(kBuiltCli, bin + QStringLiteral("/dorvat-cli")));
-        if (!c.reportAt.isEmpty())
+        if (!c.reportAt.isEmpty()) {
             ASSERT_TRUE(copyProgram(kBuiltReport, QDir::cleanPath(bin + QLatin1Char('/') + c.reportAt)));
+        }
         // Where a program is looked for by name: it must never be taken from there.
         const QString cwd = root.filePath(QStringLiteral("cwd"));
         const QString path = root.filePath(QStringLiteral("path"));
