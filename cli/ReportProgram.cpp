@@ -1,7 +1,9 @@
 #include "cli/ReportProgram.h"
 
+#include "cli/CliDictionary.h"
 #include "cli/Commands.h"
 #include "core/files/NativePath.h"
+#include "core/text/Dictionary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,15 +31,16 @@ QStringList reportProgramPlaces()
 
 int runReport(const CliOptions&)
 {
+    const Dictionary& dict = cliDictionary();
     if (!startArguments)
-        return fail(ExitFailure, QStringLiteral("cannot start %1: no arguments kept").arg(reportProgramName()));
+        return fail(ExitFailure, dict.report_program_unstartable.arg(reportProgramName(),
+                                                                     QString::fromLocal8Bit(std::strerror(EINVAL))));
     const QStringList places = reportProgramPlaces();
     for (const QString& place : places) {
         ::execv(nativePath(place).constData(), startArguments);
         // Only a failed start comes back here; a program that is there but cannot start is named.
         if (errno != ENOENT && errno != ENOTDIR)
-            return fail(ExitFailure, QStringLiteral("cannot start %1: %2").arg(place, QString::fromLocal8Bit(std::strerror(errno))));
+            return fail(ExitFailure, dict.report_program_unstartable.arg(place, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    return fail(ExitFailure, QStringLiteral("cannot make the report: its program %1 is not installed (looked for %2)")
-                                 .arg(reportProgramName(), places.join(QStringLiteral(" and "))));
+    return fail(ExitFailure, dict.report_program_missing.arg(reportProgramName(), places.join(QStringLiteral(", "))));
 }

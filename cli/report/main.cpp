@@ -1,11 +1,13 @@
 // dorvat-cli-report: dorvat-cli's report command, in a program of its own so that only the report
 // loads the drawing libraries (cli/ReportProgram.h). dorvat-cli has checked the options and
 // replaced itself with this program, with the same arguments.
+#include "cli/CliDictionary.h"
 #include "cli/CliOptions.h"
 #include "cli/QuietMessages.h"
 #include "cli/ReportProgram.h"
 #include "cli/report/ReportCommand.h"
 #include "core/files/NativePath.h"
+#include "core/text/Dictionary.h"
 
 #include <QApplication>
 
@@ -22,7 +24,6 @@ int main(int argc, char** argv)
     // The window's name: the report reads the user's report.ini in the window's settings folder.
     QCoreApplication::setApplicationName(QStringLiteral("dorvat"));
     if (!options || options->command != QLatin1String("report") || options->version || options->manPage)
-        return fail(ExitUsage, QStringLiteral("%1 runs only for dorvat-cli report (see dorvat-cli help report)")
-                                   .arg(reportProgramName()));
+        return fail(ExitUsage, cliDictionary().report_program_alone.arg(reportProgramName()));
     return finishStandardOutput(writeReport(*options));
 }

@@ -41,6 +41,10 @@ TEST(ReportProgram, IsFoundBesideDorvatCliOrInItsPrivateFolderOnly)
         QTemporaryDir root;
         const QString bin = root.filePath(QStringLiteral("prefix/bin"));
         ASSERT_TRUE(copyProgram(kBuiltCli, bin + QStringLiteral("/dorvat-cli")));
+        // The English texts where an installed copy has them.
+        ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("prefix/share/dorvat"))));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DORVAT_BINARY_DIR "/eng.xml"),
+                                root.filePath(QStringLiteral("prefix/share/dorvat/eng.xml"))));
         if (!c.reportAt.isEmpty()) {
             ASSERT_TRUE(copyProgram(kBuiltReport, QDir::cleanPath(bin + QLatin1Char('/') + c.reportAt)));
         }
@@ -66,7 +70,7 @@ TEST(ReportProgram, IsFoundBesideDorvatCliOrInItsPrivateFolderOnly)
             EXPECT_FALSE(QFile::exists(pdf));
             EXPECT_TRUE(r.out.isEmpty());
             const QString expected = QStringLiteral("dorvat-cli: cannot make the report: its program dorvat-cli-report "
-                                                    "is not installed (looked for %1/dorvat-cli-report and ")
+                                                    "is not installed (looked for: %1/dorvat-cli-report, ")
                                          .arg(bin);
             EXPECT_TRUE(r.err.startsWith(expected.toUtf8())) << r.err.toStdString();
         }
@@ -122,5 +126,5 @@ TEST(ReportProgram, RunsOnlyTheReportCommand)
     const CliResult r = cli.run({QStringLiteral("dump"), kFixture});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_EQ(r.err, "dorvat-cli: dorvat-cli-report runs only for dorvat-cli report (see dorvat-cli help report)\n");
+    EXPECT_EQ(r.err, "dorvat-cli: dorvat-cli-report runs only as dorvat-cli report (see dorvat-cli help report)\n");
 }
