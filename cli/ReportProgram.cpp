@@ -13,13 +13,13 @@
 
 namespace {
 
-char** startArguments = nullptr;
+char** keptArguments = nullptr;
 
 } // namespace
 
 void keepStartArguments(char** argv)
 {
-    startArguments = argv;
+    keptArguments = argv;
 }
 
 QStringList reportProgramPlaces()
@@ -32,12 +32,12 @@ QStringList reportProgramPlaces()
 int runReport(const CliOptions&)
 {
     const Dictionary& dict = cliDictionary();
-    if (!startArguments)
+    if (!keptArguments)
         return fail(ExitFailure, dict.report_program_unstartable.arg(reportProgramName(),
                                                                      QString::fromLocal8Bit(std::strerror(EINVAL))));
     const QStringList places = reportProgramPlaces();
     for (const QString& place : places) {
-        ::execv(nativePath(place).constData(), startArguments);
+        ::execv(nativePath(place).constData(), keptArguments);
         // Only a failed start comes back here; a program that is there but cannot start is named.
         if (errno != ENOENT && errno != ENOTDIR)
             return fail(ExitFailure, dict.report_program_unstartable.arg(place, QString::fromLocal8Bit(std::strerror(errno))));

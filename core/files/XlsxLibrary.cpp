@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Loaded
+struct LoadedXlsxLibrary
 {
     XlsxLibrary functions{};
     bool ok = false;
@@ -12,7 +12,7 @@ struct Loaded
 };
 
 template <typename Function>
-bool resolve(void* handle, const char* name, Function& function, QString& error)
+bool resolveXlsxFunction(void* handle, const char* name, Function& function, QString& error)
 {
     function = reinterpret_cast<Function>(::dlsym(handle, name));
     if (!function)
@@ -20,9 +20,9 @@ bool resolve(void* handle, const char* name, Function& function, QString& error)
     return function != nullptr;
 }
 
-Loaded load()
+LoadedXlsxLibrary loadXlsxLibrary()
 {
-    Loaded l;
+    LoadedXlsxLibrary l;
     // Never closed: the workbooks of a session share it until the program ends.
     void* handle = ::dlopen(DORVAT_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -32,16 +32,16 @@ Loaded load()
         return l;
     }
     XlsxLibrary& f = l.functions;
-    l.ok = resolve(handle, "workbook_new_opt", f.workbookNewOpt, l.error)
-        && resolve(handle, "workbook_add_worksheet", f.workbookAddWorksheet, l.error)
-        && resolve(handle, "workbook_add_format", f.workbookAddFormat, l.error)
-        && resolve(handle, "workbook_close", f.workbookClose, l.error)
-        && resolve(handle, "lxw_workbook_free", f.workbookFree, l.error)
-        && resolve(handle, "format_set_num_format", f.formatSetNumFormat, l.error)
-        && resolve(handle, "worksheet_write_string", f.worksheetWriteString, l.error)
-        && resolve(handle, "worksheet_write_number", f.worksheetWriteNumber, l.error)
-        && resolve(handle, "worksheet_set_column", f.worksheetSetColumn, l.error)
-        && resolve(handle, "lxw_strerror", f.strerror, l.error);
+    l.ok = resolveXlsxFunction(handle, "workbook_new_opt", f.workbookNewOpt, l.error)
+        && resolveXlsxFunction(handle, "workbook_add_worksheet", f.workbookAddWorksheet, l.error)
+        && resolveXlsxFunction(handle, "workbook_add_format", f.workbookAddFormat, l.error)
+        && resolveXlsxFunction(handle, "workbook_close", f.workbookClose, l.error)
+        && resolveXlsxFunction(handle, "lxw_workbook_free", f.workbookFree, l.error)
+        && resolveXlsxFunction(handle, "format_set_num_format", f.formatSetNumFormat, l.error)
+        && resolveXlsxFunction(handle, "worksheet_write_string", f.worksheetWriteString, l.error)
+        && resolveXlsxFunction(handle, "worksheet_write_number", f.worksheetWriteNumber, l.error)
+        && resolveXlsxFunction(handle, "worksheet_set_column", f.worksheetSetColumn, l.error)
+        && resolveXlsxFunction(handle, "lxw_strerror", f.errorText, l.error);
     return l;
 }
 
@@ -49,7 +49,7 @@ Loaded load()
 
 const XlsxLibrary* xlsxLibrary(QString* error)
 {
-    static const Loaded loaded = load();
+    static const LoadedXlsxLibrary loaded = loadXlsxLibrary();
     if (!loaded.ok && error)
         *error = loaded.error;
     return loaded.ok ? &loaded.functions : nullptr;

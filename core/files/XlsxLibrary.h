@@ -16,7 +16,7 @@ struct XlsxLibrary
     decltype(&worksheet_write_string) worksheetWriteString;
     decltype(&worksheet_write_number) worksheetWriteNumber;
     decltype(&worksheet_set_column) worksheetSetColumn;
-    decltype(&lxw_strerror) strerror;
+    decltype(&lxw_strerror) errorText;
 };
 
 // The loaded library; nullptr with `error` set (the library's file and the loader's reason) when

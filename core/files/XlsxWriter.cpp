@@ -137,7 +137,7 @@ FileProblem libraryProblem(const XlsxLibrary& lib, const QString& folder, lxw_er
     FileProblem problem;
     problem.path = folder;
     problem.cause = FileCause::LibraryFailed;
-    problem.detail = QString::fromUtf8(lib.strerror(error));
+    problem.detail = QString::fromUtf8(lib.errorText(error));
     return problem;
 }
 
