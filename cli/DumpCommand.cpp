@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <cstdio>
+#include <unistd.h>
 
 int runDump(const CliOptions& options)
 {
@@ -11,7 +12,9 @@ int runDump(const CliOptions& options)
     if (const int code = input.open(options.files.front()); code != ExitOk)
         return code;
     QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly))
+    // The writer hands over whole blocks, each one write to the descriptor: the buffers of QFile
+    // and of C's stdout would split each into two or three.
+    if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(ExitFailure, QStringLiteral("cannot write to standard output"));
     // Text for programs: the same digits and separators in every locale.
     CsvWriter writer(options.raw ? CsvWriter::Style::DumpRaw : CsvWriter::Style::Dump, QLocale::c());

@@ -12,9 +12,9 @@
 #include "core/files/WorkbookTexts.h"
 #include "core/files/XlsxWriter.h"
 #include "core/measure/Conversions.h"
+#include "core/reports/ReportInputs.h"
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/Dictionary.h"
-#include "report/ReportInputs.h"
 
 #include <QFile>
 

@@ -1,44 +1,24 @@
 // dorvat-cli: the loggers and their data files from the command line; CommandTable lists the
-// subcommands.
+// subcommands. The report command runs in dorvat-cli-report (cli/ReportProgram.h).
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 #include "cli/CommandTable.h"
+#include "cli/QuietMessages.h"
+#include "cli/ReportProgram.h"
 #include "core/files/NativePath.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <memory>
 #include <cstdio>
-
-namespace {
-
-// Qt's notes about the environment (a missing runtime directory, say) are not the user's business
-// here; stderr carries the tool's own one-line messages.
-void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fputs((message + QLatin1Char('\n')).toUtf8().constData(), stderr);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(quietMessages);
+    installQuietMessages();
+    keepStartArguments(argv);
     const QStringList arguments = argumentsFromNative(argc, argv); // file names byte for byte
 
     QString error;
     const std::optional<CliOptions> options = parseOptions(arguments, &error);
-    // The report draws its pages and charts, which needs the widget application; with no display
-    // it draws off screen.
-    std::unique_ptr<QCoreApplication> app;
-    if (options && options->command == QLatin1String("report")) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    QCoreApplication app(argc, argv);
     // The window's name: both programs share the per-user data folder, where the archive is.
     QCoreApplication::setApplicationName(QStringLiteral("dorvat"));
     if (!options)

@@ -30,8 +30,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.dorvat.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt finds its SQL drivers at run time, so no binary names them: the archive needs SQLite's.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+# Qt finds its SQL drivers at run time, so no binary names them: the archive needs SQLite's. The
+# workbook library is loaded when a workbook is written (core/files/XlsxLibrary.h), so neither does
+# any binary name it: its package is named after its SONAME (libxlsxwriter.so.4: libxlsxwriter4).
+string(REGEX REPLACE "^(.*)\\.so\\.([0-9]+)$" "\\1\\2" DORVAT_XLSXWRITER_PACKAGE ${DORVAT_XLSXWRITER_SONAME})
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, ${DORVAT_XLSXWRITER_PACKAGE}")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libqt6sql6-psql")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_SOURCE_DIR}/linux/postinst ${CMAKE_CURRENT_SOURCE_DIR}/linux/postrm)

@@ -1,6 +1,7 @@
 #include "core/files/XlsxWriter.h"
 
 #include "core/files/OutputFile.h"
+#include "core/files/XlsxLibrary.h"
 #include "core/files/ZipDirectory.h"
 #include "core/text/ClockSeconds.h"
 
@@ -32,11 +33,12 @@ const QString kSheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
 // Frees a workbook that is dropped without writing its file.
 struct WorkbookGuard
 {
+    const XlsxLibrary& lib;
     lxw_workbook* workbook;
     ~WorkbookGuard()
     {
         if (workbook)
-            lxw_workbook_free(workbook);
+            lib.workbookFree(workbook);
     }
     lxw_workbook* release()
     {
@@ -118,7 +120,7 @@ private:
 
 // The cause of a failed library call: the system's error where it left one that says more than
 // the library's own text.
-FileProblem libraryProblem(const QString& folder, lxw_error error, int systemError)
+FileProblem libraryProblem(const XlsxLibrary& lib, const QString& folder, lxw_error error, int systemError)
 {
     switch (systemError) {
     case ENOSPC:
@@ -135,30 +137,30 @@ FileProblem libraryProblem(const QString& folder, lxw_error error, int systemErr
     FileProblem problem;
     problem.path = folder;
     problem.cause = FileCause::LibraryFailed;
-    problem.detail = QString::fromUtf8(lxw_strerror(error));
+    problem.detail = QString::fromUtf8(lib.errorText(error));
     return problem;
 }
 
 class SheetWriter
 {
 public:
-    explicit SheetWriter(lxw_worksheet* sheet) : sheet_(sheet) {}
+    SheetWriter(const XlsxLibrary& lib, lxw_worksheet* sheet) : lib_(lib), sheet_(sheet) {}
 
     void text(lxw_row_t row, lxw_col_t column, const QString& value)
     {
         if (value.isEmpty() || error_ != LXW_NO_ERROR)
             return;
-        keep(worksheet_write_string(sheet_, row, column, value.toUtf8().constData(), nullptr));
+        keep(lib_.worksheetWriteString(sheet_, row, column, value.toUtf8().constData(), nullptr));
     }
     void number(lxw_row_t row, lxw_col_t column, double value, lxw_format* format)
     {
         if (error_ == LXW_NO_ERROR)
-            keep(worksheet_write_number(sheet_, row, column, value, format));
+            keep(lib_.worksheetWriteNumber(sheet_, row, column, value, format));
     }
     void columns(lxw_col_t first, lxw_col_t last, double width, lxw_format* format)
     {
         if (error_ == LXW_NO_ERROR)
-            keep(worksheet_set_column(sheet_, first, last, width, format));
+            keep(lib_.worksheetSetColumn(sheet_, first, last, width, format));
     }
     lxw_error error() const { return error_; }
 
@@ -169,6 +171,7 @@ private:
             error_ = error;
     }
 
+    const XlsxLibrary& lib_;
     lxw_worksheet* sheet_;
     lxw_error error_ = LXW_NO_ERROR;
 };
@@ -266,25 +269,35 @@ XlsxWriter::Result XlsxWriter::build(const QString& path, const WorkbookTexts& t
                                      const measure::SessionRecords& records, const Callbacks& callbacks)
 {
     const QString folder = QDir::tempPath();
+    QString loadError;
+    const XlsxLibrary* library = xlsxLibrary(&loadError);
+    if (!library) {
+        FileProblem problem;
+        problem.path = folder;
+        problem.cause = FileCause::LibraryFailed;
+        problem.detail = loadError;
+        return failed(problem);
+    }
+    const XlsxLibrary& lib = *library;
     const QuietLibrary quiet;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     const QByteArray name = QFile::encodeName(path);
-    WorkbookGuard guard{workbook_new_opt(name.constData(), &options)};
-    lxw_worksheet* sheet = guard.workbook ? workbook_add_worksheet(guard.workbook, nullptr) : nullptr;
+    WorkbookGuard guard{lib, lib.workbookNewOpt(name.constData(), &options)};
+    lxw_worksheet* sheet = guard.workbook ? lib.workbookAddWorksheet(guard.workbook, nullptr) : nullptr;
     if (!sheet)
-        return failed(libraryProblem(folder, LXW_ERROR_CREATING_TMPFILE, errno));
-    lxw_format* timeFormat = workbook_add_format(guard.workbook);
-    lxw_format* valueFormat = workbook_add_format(guard.workbook);
-    format_set_num_format(timeFormat, kTimeFormat);
-    format_set_num_format(valueFormat, kValueFormat);
+        return failed(libraryProblem(lib, folder, LXW_ERROR_CREATING_TMPFILE, errno));
+    lxw_format* timeFormat = lib.workbookAddFormat(guard.workbook);
+    lxw_format* valueFormat = lib.workbookAddFormat(guard.workbook);
+    lib.formatSetNumFormat(timeFormat, kTimeFormat);
+    lib.formatSetNumFormat(valueFormat, kValueFormat);
 
     const std::size_t sessions = records.sessionCount();
     const std::size_t channels = records.channelCount();
     const auto timeColumn = [channels](std::size_t s) { return static_cast<lxw_col_t>(s * (channels + 1) + 1); };
 
     // Streaming rows: the column layout goes first, then the rows in order.
-    SheetWriter out(sheet);
+    SheetWriter out(lib, sheet);
     out.columns(0, 0, kTitleWidth, nullptr);
     for (std::size_t s = 0; s < sessions; ++s) {
         out.columns(timeColumn(s), timeColumn(s), kTimeWidth, timeFormat);
@@ -330,7 +343,7 @@ XlsxWriter::Result XlsxWriter::build(const QString& path, const WorkbookTexts& t
             break;
     }
     if (out.error() != LXW_NO_ERROR)
-        return failed(libraryProblem(folder, out.error(), errno));
+        return failed(libraryProblem(lib, folder, out.error(), errno));
     if (callbacks.cancelled && callbacks.cancelled())
         return Result::Cancelled;
     if (callbacks.progress)
@@ -341,13 +354,13 @@ XlsxWriter::Result XlsxWriter::build(const QString& path, const WorkbookTexts& t
     FILE* rowsFile = sheet->optimize_tmpfile;
     const long rowBytes = rowsFile && std::fflush(rowsFile) == 0 && !std::ferror(rowsFile) ? std::ftell(rowsFile) : -1;
     if (rowBytes < 0)
-        return failed(libraryProblem(folder, LXW_ERROR_CREATING_TMPFILE, rowsFile ? errno : 0));
+        return failed(libraryProblem(lib, folder, LXW_ERROR_CREATING_TMPFILE, rowsFile ? errno : 0));
     errno = 0;
-    const lxw_error closed = workbook_close(guard.release());
+    const lxw_error closed = lib.workbookClose(guard.release());
     if (closed != LXW_NO_ERROR)
-        return failed(libraryProblem(folder, closed, errno));
+        return failed(libraryProblem(lib, folder, closed, errno));
     const std::optional<std::uint64_t> sheetSize = zipMemberSize(path, kSheetPart);
     if (!sheetSize || *sheetSize < std::uint64_t(rowBytes))
-        return failed(libraryProblem(folder, LXW_ERROR_ZIP_FILE_OPERATION, 0));
+        return failed(libraryProblem(lib, folder, LXW_ERROR_ZIP_FILE_OPERATION, 0));
     return Result::Written;
 }

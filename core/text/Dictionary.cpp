@@ -406,6 +406,10 @@ constexpr auto kEntries = std::to_array<Entry>({
     ENTRY(nothing_written, "Ничего не записано"),
     // Added: a logger of a round over every logger present that failed.
     ENTRY(logger_failed, "%1: ошибка (код выхода %2)"),
+    // Added: the command line's report program missing, not starting, or started on its own.
+    ENTRY(report_program_missing, "Отчёт не построен: его программа %1 не установлена (искали: %2)"),
+    ENTRY(report_program_unstartable, "Не удаётся запустить %1: %2"),
+    ENTRY(report_program_alone, "%1 работает только как dorvat-cli report (см. dorvat-cli help report)"),
 });
 
 #undef ENTRY

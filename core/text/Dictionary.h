@@ -419,6 +419,10 @@ public:
     QString nothing_written;
     // Added: a logger of a round over every logger present that failed.
     QString logger_failed;
+    // Added: the command line's report program missing, not starting, or started on its own.
+    QString report_program_missing;
+    QString report_program_unstartable;
+    QString report_program_alone;
 
 private:
     TextRegistry registry_;

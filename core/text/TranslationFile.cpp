@@ -128,8 +128,10 @@ QString TranslationFile::findEnglishFile()
     QStringList dirs{QDir::currentPath()};
     if (QCoreApplication::instance()) {
         dirs.append(QCoreApplication::applicationDirPath());
-        // An installed copy wherever its prefix is: bin/ beside share/dorvat/.
+        // An installed copy wherever its prefix is: bin/ beside share/dorvat/, and the command
+        // line's report program in its private folder libexec/dorvat/.
         dirs.append(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/dorvat"));
+        dirs.append(QCoreApplication::applicationDirPath() + QStringLiteral("/../../share/dorvat"));
     }
     dirs.append(QStringLiteral(DORVAT_DATA_DIR));
     for (const QString& dir : dirs) {

@@ -1,8 +1,8 @@
 #include "gui/config/LimitFilters.h"
 
+#include "core/reports/ReportInputs.h"
 #include "core/reports/ReportSettings.h"
 #include "gui/app/GridLook.h"
-#include "report/ReportInputs.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 
 #include "core/config/LoggerLimits.h"
 #include "core/device/Dorvat.h"
+#include "core/reports/ReportInputs.h"
 #include "core/reports/ReportSettingsStore.h"
 #include "core/text/MessageSeam.h"
 #include "gui/app/TMainForm.h"
@@ -10,7 +11,6 @@
 #include "gui/reports/ReportSettingsGrid.h"
 #include "report/ReportContent.h"
 #include "report/ReportDocument.h"
-#include "report/ReportInputs.h"
 #include "ui_TMainForm.h"
 
 #include <QApplication>

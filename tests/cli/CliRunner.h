@@ -30,7 +30,7 @@ public:
         process.setProcessEnvironment(env);
         if (!workingDirectory.isEmpty())
             process.setWorkingDirectory(workingDirectory);
-        process.start(QStringLiteral(DORVAT_BINARY_DIR "/dorvat-cli"), arguments);
+        process.start(program.isEmpty() ? QStringLiteral(DORVAT_BINARY_DIR "/dorvat-cli") : program, arguments);
         process.waitForFinished(120000);
         CliResult r;
         r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -66,4 +66,6 @@ public:
     QString workingDirectory;
     // Set for every run besides the private folders.
     QMap<QString, QString> extraEnvironment;
+    // The program run; empty: the build's dorvat-cli.
+    QString program;
 };

@@ -35,6 +35,10 @@ BEGIN {
     if (!((f[1] "/" t[1]) in may)) {
         printf "%s:%s: %s/ may not include %s\n", file, line, f[1], target; status = 1; next
     }
+    # dorvat-cli links no report library: only its report program (cli/report/) draws.
+    if (f[1] == "cli" && t[1] == "report" && f[2] != "report") {
+        printf "%s:%s: only cli/report/ may include %s\n", file, line, target; status = 1; next
+    }
     if (f[1] != "gui" || t[1] != "gui" || index(f[2], ".")) next   # gui/main.cpp assembles everything
     if (!(f[2] in floor) || !(t[2] in floor)) {
         room = (f[2] in floor) ? t[2] : f[2]

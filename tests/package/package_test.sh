@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder, unpacks it into a private root and runs the
 # programs from there as an installed copy runs: the files it must hold, the version, a demo
-# download, an English report that finds the packaged eng.xml, and the window started headless.
+# download, an English report (made by dorvat-cli's report program in its private folder) that
+# finds the packaged eng.xml, and the window started headless.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -15,7 +16,8 @@ dpkg-deb -x "$deb" "$work/root"
 dpkg-deb -e "$deb" "$work/control"
 root=$work/root
 
-for f in usr/bin/dorvat usr/bin/dorvat-cli usr/share/dorvat/eng.xml usr/lib/udev/rules.d/70-dorvat.rules \
+for f in usr/bin/dorvat usr/bin/dorvat-cli usr/libexec/dorvat/dorvat-cli-report usr/share/dorvat/eng.xml \
+         usr/lib/udev/rules.d/70-dorvat.rules \
          usr/share/applications/dorvat.desktop usr/share/icons/hicolor/scalable/apps/dorvat.svg \
          usr/share/mime/packages/dorvat.xml usr/share/metainfo/example.dorvat.configurator.metainfo.xml \
          usr/share/man/man1/dorvat.1.gz usr/share/man/man1/dorvat-cli.1.gz \

@@ -62,11 +62,11 @@ TEST(Dictionary, RegistryKeepsTheFixedOrderWithUniqueKeys)
 {
     Dictionary dict;
     const auto& pairs = dict.registry().pairs();
-    ASSERT_EQ(pairs.size(), 368); // every entry but the start-delay error and the system's own file error
+    ASSERT_EQ(pairs.size(), 371); // every entry but the start-delay error and the system's own file error
     EXPECT_EQ(pairs.first().key, QStringLiteral("DeviceName"));
     EXPECT_EQ(pairs[41].key, QStringLiteral("StartDelay"));
     EXPECT_EQ(pairs[42].key, QStringLiteral("WrongT")); // the unkeyed entry sits between these two
-    EXPECT_EQ(pairs.last().key, QStringLiteral("logger_failed"));
+    EXPECT_EQ(pairs.last().key, QStringLiteral("report_program_alone"));
 
     QSet<QString> keys;
     for (const TextRegistry::Pair& pair : pairs) {
@@ -91,5 +91,5 @@ TEST(Dictionary, TranslationReachesTheEntryByKeyInAnyCaseAndRebuildRestoresDefau
 
     dict.buildDictionary();
     EXPECT_EQ(dict.not_connected, QStringLiteral("Не подключено"));
-    EXPECT_EQ(dict.registry().size(), 368);
+    EXPECT_EQ(dict.registry().size(), 371);
 }

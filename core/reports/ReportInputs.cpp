@@ -1,4 +1,4 @@
-#include "report/ReportInputs.h"
+#include "core/reports/ReportInputs.h"
 
 #include "core/device/Dorvat.h"
 #include "core/measure/SessionStore.h"

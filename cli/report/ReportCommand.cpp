@@ -1,8 +1,10 @@
-#include "cli/Commands.h"
+#include "cli/report/ReportCommand.h"
+
 #include "cli/DataFileInput.h"
 #include "cli/Interrupt.h"
 #include "cli/OutputTarget.h"
 #include "cli/StandardStreams.h"
+#include "core/reports/ReportInputs.h"
 #include "core/reports/ReportLabels.h"
 #include "core/reports/ReportLimits.h"
 #include "core/reports/ReportSettingsStore.h"
@@ -10,7 +12,6 @@
 #include "core/text/TranslationFile.h"
 #include "report/ReportContent.h"
 #include "report/ReportDocument.h"
-#include "report/ReportInputs.h"
 #include "report/ReportOutput.h"
 
 #include <QDir>
@@ -123,7 +124,7 @@ int writePdfOut(const reports::ReportDocument& document)
 
 } // namespace
 
-int runReport(const CliOptions& options)
+int writeReport(const CliOptions& options)
 {
     if (const int code = checkOutputTarget(options.output, {QStringLiteral("pdf")}, false,
                                            QStringLiteral("a report is written as .pdf"));
