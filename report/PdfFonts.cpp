@@ -1,6 +1,7 @@
 #include "report/PdfFonts.h"
 
 #include "report/PdfObjects.h"
+#include "report/QtGlyphOutlines.h"
 
 #include <QHash>
 #include <algorithm>
@@ -66,20 +67,28 @@ QByteArray toUnicode(const std::vector<std::pair<quint32, char16_t>>& pairs)
     return map;
 }
 
+bool sameFont(const QRawFont& a, const QRawFont& b)
+{
+    return a.pixelSize() == b.pixelSize() && a.weight() == b.weight() && a.style() == b.style()
+           && a.familyName() == b.familyName() && a.styleName() == b.styleName();
+}
+
 } // namespace
 
-PdfFonts::Use PdfFonts::use(const GlyphText& text)
+PdfFonts::Use PdfFonts::use(const GlyphText& text, bool mayAdd)
 {
     std::lock_guard lock(mutex_);
     int index = -1;
     for (std::size_t i = 0; i < fonts_.size(); ++i)
-        if (fonts_[i]->raw == text.font) {
+        if (sameFont(fonts_[i]->raw, text.font)) {
             index = int(i);
             break;
         }
     if (index < 0) {
+        if (!mayAdd)
+            return {};
         for (const QRawFont& refused : refused_)
-            if (refused == text.font)
+            if (sameFont(refused, text.font))
                 return {};
         auto font = std::make_unique<Font>();
         font->raw = text.font;
@@ -130,8 +139,26 @@ std::optional<QByteArray> PdfFonts::write(PdfObjects& objects, const std::functi
                 widths += QByteArray::number(qulonglong(g)) + " [" + thousandths(program.advance(quint32(g)) * em) + "] ";
         widths += ']';
 
+        // Qt's own outlines, so that these pages look as the ones Qt wrote; the font's, if not.
+        std::vector<quint32> shown;
+        for (std::size_t g = 1; g < f.glyphs.size(); ++g)
+            if (f.glyphs[g])
+                shown.push_back(quint32(g));
+        const std::optional<QtGlyphOutlines> qt = qtGlyphOutlines(f.raw, shown);
+        QByteArray glyphMap = "/Identity";
+        QByteArray packedGlyphMap;
+        if (qt) {
+            QByteArray map(qsizetype(2 * (shown.empty() ? 1 : shown.back() + 1)), '\0');
+            for (std::size_t k = 0; k < shown.size(); ++k) {
+                map[qsizetype(2 * shown[k])] = char(qt->glyphs[k] >> 8);
+                map[qsizetype(2 * shown[k] + 1)] = char(qt->glyphs[k] & 0xFF);
+            }
+            packedGlyphMap = deflated(map);
+            if (packedGlyphMap.isEmpty())
+                return std::nullopt;
+        }
         const QByteArray name = fontName(f.raw, int(i));
-        const QByteArray file = program.subset(f.glyphs);
+        const QByteArray file = qt ? qt->font : program.subset(f.glyphs);
         const QByteArray packedFile = deflated(file);
         const QByteArray packedMap = deflated(toUnicode(pairs));
         if (packedFile.isEmpty() || packedMap.isEmpty())
@@ -141,6 +168,11 @@ std::optional<QByteArray> PdfFonts::write(PdfObjects& objects, const std::functi
         const int descriptor = reserve();
         const int fontFile = reserve();
         const int unicodeMap = reserve();
+        if (qt) {
+            const int mapObject = reserve();
+            objects.deflatedStream(mapObject, packedGlyphMap);
+            glyphMap = QByteArray::number(mapObject) + " 0 R";
+        }
         const auto& box = program.box();
         const QByteArray ref = " 0 R";
         objects.deflatedStream(fontFile, packedFile, "/Length1 " + QByteArray::number(file.size()) + '\n');
@@ -155,7 +187,7 @@ std::optional<QByteArray> PdfFonts::write(PdfObjects& objects, const std::functi
         objects.object(cidFont, "<<\n/Type /Font\n/Subtype /CIDFontType2\n/BaseFont /" + name
                                     + "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                                       "\n/FontDescriptor "
-                                    + QByteArray::number(descriptor) + ref + "\n/CIDToGIDMap /Identity\n/W " + widths
+                                    + QByteArray::number(descriptor) + ref + "\n/CIDToGIDMap " + glyphMap + "\n/W " + widths
                                     + "\n>>");
         objects.object(type0, "<<\n/Type /Font\n/Subtype /Type0\n/BaseFont /" + name
                                   + "\n/Encoding /Identity-H\n/DescendantFonts [" + QByteArray::number(cidFont) + ref

@@ -30,8 +30,10 @@ public:
     };
 
     // The font of `text`, with its glyphs and characters noted for the end. Pages may be laid out
-    // on several threads at once.
-    Use use(const GlyphText& text);
+    // on several threads at once, but a font is taken in only on the thread that writes the fonts
+    // (`mayAdd`): Qt keeps the font data of a thread's text layouts only while that thread runs.
+    // Fonts are told apart by family, style and size, whichever thread's copy a text has.
+    Use use(const GlyphText& text, bool mayAdd);
 
     // Writes every font, numbering its objects through `reserve`; the resource dictionary's
     // font entries, "/F0 12 0 R ...", or nothing when a font or a write failed.

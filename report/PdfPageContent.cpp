@@ -133,11 +133,11 @@ void appendOutlines(QByteArray& out, const GlyphText& text)
 // One text object, as Qt's writer places it: its first glyph moved to from the text's origin,
 // each next one from the glyph before, each step cut to Qt's digits. A glyph that sits where the
 // one before leaves off continues the same string.
-void appendText(QByteArray& out, const GlyphText& text, PdfFonts& fonts)
+void appendText(QByteArray& out, const GlyphText& text, PdfFonts& fonts, bool addFonts)
 {
     if (text.glyphs.isEmpty())
         return;
-    const PdfFonts::Use font = fonts.use(text);
+    const PdfFonts::Use font = fonts.use(text, addFonts);
     if (font.index < 0) {
         appendOutlines(out, text);
         return;
@@ -206,7 +206,8 @@ void appendQtNumber(QByteArray& out, double v)
     out.append(buf, n);
 }
 
-void appendPageContent(QByteArray& out, const TablePage& page, const PdfPageFrame& frame, PdfFonts& fonts)
+void appendPageContent(QByteArray& out, const TablePage& page, const PdfPageFrame& frame, PdfFonts& fonts,
+                       bool addFonts)
 {
     out += "/GSa gs /CSp cs /CSp CS\n";
     appendQtNumber(out, frame.pointsPerDot);
@@ -220,7 +221,7 @@ void appendPageContent(QByteArray& out, const TablePage& page, const PdfPageFram
     appendQtNumber(out, frame.dotsPerUnit);
     out += "0 0 cm\n0 0 0 scn\n";
     for (const GlyphText& text : page.texts)
-        appendText(out, text, fonts);
+        appendText(out, text, fonts, addFonts);
     if (!page.lines.isEmpty()) {
         out += "0 0 0 SCN\n";
         appendQtNumber(out, page.lineWidth);
@@ -236,7 +237,7 @@ void appendPageContent(QByteArray& out, const TablePage& page, const PdfPageFram
         out += "S\n";
     }
     for (const GlyphText& text : page.footer)
-        appendText(out, text, fonts);
+        appendText(out, text, fonts, addFonts);
 }
 
 } // namespace reports

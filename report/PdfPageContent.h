@@ -22,7 +22,9 @@ struct PdfPageFrame
 // Appends `v` as Qt's PDF writer writes a number (nine significant digits, cut), and a space.
 void appendQtNumber(QByteArray& out, double v);
 
-// The page's content; its fonts are noted in `fonts` (resource /F<index>).
-void appendPageContent(QByteArray& out, const TablePage& page, const PdfPageFrame& frame, PdfFonts& fonts);
+// The page's content; its fonts are noted in `fonts` (resource /F<index>), and taken in there when
+// `addFonts` (see PdfFonts::use); glyphs of other fonts are filled as outlines.
+void appendPageContent(QByteArray& out, const TablePage& page, const PdfPageFrame& frame, PdfFonts& fonts,
+                       bool addFonts);
 
 } // namespace reports

@@ -23,8 +23,8 @@ constexpr std::size_t kPagesAhead = 2;
 class PageMaker
 {
 public:
-    PageMaker(const ReportDocument& document, const PdfPageFrame& frame, PdfFonts& fonts)
-        : document_(document), frame_(frame), fonts_(fonts)
+    PageMaker(const ReportDocument& document, const PdfPageFrame& frame, PdfFonts& fonts, bool addFonts)
+        : document_(document), frame_(frame), fonts_(fonts), addFonts_(addFonts)
     {
         ready_ = deflateInit(&zip_, Z_BEST_SPEED) == Z_OK;
     }
@@ -40,7 +40,7 @@ public:
     QByteArray make(int k)
     {
         text_.clear();
-        appendPageContent(text_, document_.tablePage(k), frame_, fonts_);
+        appendPageContent(text_, document_.tablePage(k), frame_, fonts_, addFonts_);
         if (!ready_ || deflateReset(&zip_) != Z_OK)
             return {};
         QByteArray packed(qsizetype(deflateBound(&zip_, uLong(text_.size()))), Qt::Uninitialized);
@@ -58,6 +58,7 @@ private:
     const ReportDocument& document_;
     const PdfPageFrame& frame_;
     PdfFonts& fonts_;
+    const bool addFonts_;
     QByteArray text_;
     z_stream zip_{};
     bool ready_ = false;
@@ -68,7 +69,7 @@ class SecondThread
 {
 public:
     SecondThread(const ReportDocument& document, const PdfPageFrame& frame, PdfFonts& fonts, int pages)
-        : maker_(document, frame, fonts)
+        : maker_(document, frame, fonts, false)
     {
         thread_ = std::thread([this, pages] {
             for (int k = 1; k < pages; k += 2) {
@@ -150,10 +151,12 @@ PdfPagesResult writeWithTablePages(const ReportDocument& document, const QByteAr
     for (const QByteArray& kid : tail->kids)
         kids += kid + '\n';
     {
-        PageMaker maker(document, frame, fonts);
+        // The first page takes in the fonts every page uses before the second thread starts.
+        PageMaker maker(document, frame, fonts, true);
+        QByteArray first = maker.make(0);
         SecondThread second(document, frame, fonts, tablePages);
         for (int k = 0; k < tablePages; ++k) {
-            const QByteArray packed = k % 2 == 0 ? maker.make(k) : second.next();
+            const QByteArray packed = k == 0 ? std::move(first) : k % 2 == 0 ? maker.make(k) : second.next();
             const int page = next++;
             const int content = next++;
             kids += QByteArray::number(page) + ref + '\n';

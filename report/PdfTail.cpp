@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <cctype>
+#include <zlib.h>
 
 namespace reports {
 
@@ -122,7 +123,7 @@ std::optional<PdfTail> readPdfTail(const QByteArray& pdf)
         return std::nullopt;
 
     // Where each object in use starts.
-    QHash<int, qint64> offsets;
+    QHash<int, qint64>& offsets = tail.offsets;
     Tokens table(pdf, tail.xrefOffset + 4, trailer);
     for (QByteArray first = table.next(); !first.isEmpty(); first = table.next()) {
         const QByteArray count = table.next();
@@ -183,6 +184,93 @@ std::optional<PdfTail> readPdfTail(const QByteArray& pdf)
     if (tail.pagesObject >= tail.size || rootNumber >= tail.size)
         return std::nullopt;
     return tail;
+}
+
+std::optional<QByteArray> pdfObject(const QByteArray& pdf, const PdfTail& tail, int number)
+{
+    const auto body = objectAt(pdf, tail.offsets.value(number, -1), number);
+    if (!body)
+        return std::nullopt;
+    return pdf.mid(body->first, body->second - body->first);
+}
+
+int pdfReference(const QByteArray& text, const QByteArray& key)
+{
+    Tokens t(text, 0, text.size());
+    for (QByteArray token = t.next(); !token.isEmpty(); token = t.next()) {
+        if (token != key)
+            continue;
+        QByteArray number = t.next();
+        while (number == "[" || number == "<<" || (number.startsWith('/') && number.size() > 1))
+            number = t.next();
+        const QByteArray generation = t.next();
+        if (Tokens::isNumber(number) && Tokens::isNumber(generation) && t.next() == "R")
+            return number.toInt();
+        return -1;
+    }
+    return -1;
+}
+
+std::optional<QByteArray> pdfStreamData(const QByteArray& pdf, const PdfTail& tail, int number)
+{
+    const std::optional<QByteArray> object = pdfObject(pdf, tail, number);
+    if (!object)
+        return std::nullopt;
+    qsizetype start = object->indexOf("stream");
+    if (start < 0)
+        return std::nullopt;
+    const QByteArray dictionary = object->left(start);
+    start += 6;
+    if (start < object->size() && object->at(start) == '\r')
+        ++start;
+    if (start < object->size() && object->at(start) == '\n')
+        ++start;
+    // The length is given directly or as an object of its own.
+    qint64 length = -1;
+    {
+        Tokens t(dictionary, 0, dictionary.size());
+        for (QByteArray token = t.next(); !token.isEmpty(); token = t.next()) {
+            if (token != "/Length")
+                continue;
+            const QByteArray value = t.next();
+            const int lengthObject = pdfReference(dictionary, "/Length");
+            if (lengthObject >= 0) {
+                const std::optional<QByteArray> held = pdfObject(pdf, tail, lengthObject);
+                bool ok = false;
+                length = held ? held->trimmed().toLongLong(&ok) : -1;
+                if (!ok)
+                    length = -1;
+            } else if (Tokens::isNumber(value)) {
+                length = value.toLongLong();
+            }
+            break;
+        }
+    }
+    if (length < 0 || start + length > object->size())
+        return std::nullopt;
+    const QByteArray data = object->mid(start, length);
+    if (!dictionary.contains("/FlateDecode"))
+        return data;
+    z_stream zip{};
+    if (inflateInit(&zip) != Z_OK)
+        return std::nullopt;
+    QByteArray out;
+    char chunk[1 << 14];
+    zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    zip.avail_in = uInt(data.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        zip.next_out = reinterpret_cast<Bytef*>(chunk);
+        zip.avail_out = sizeof chunk;
+        result = inflate(&zip, Z_NO_FLUSH);
+        out.append(chunk, qsizetype(sizeof chunk - zip.avail_out));
+        if (result == Z_OK && zip.avail_in == 0 && zip.avail_out != 0)
+            break; // the data ended before the stream did
+    }
+    inflateEnd(&zip);
+    if (result != Z_STREAM_END)
+        return std::nullopt;
+    return out;
 }
 
 } // namespace reports

@@ -9,7 +9,7 @@ namespace reports {
 
 double onGlyphGrid(double v)
 {
-    return std::floor(v * 64.0 + 0.5) / 64.0;
+    return std::trunc(v * 64.0) / 64.0;
 }
 
 void drawGlyphText(QPainter& painter, const GlyphText& text)

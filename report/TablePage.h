@@ -31,7 +31,7 @@ struct TablePage
     std::vector<GlyphText> footer; // then the page number
 };
 
-// A coordinate rounded to the painter's glyph grid (half a step rounds up).
+// A coordinate on the painter's glyph grid, cut towards zero as the painter cuts it.
 double onGlyphGrid(double v);
 
 void drawGlyphText(QPainter& painter, const GlyphText& text);

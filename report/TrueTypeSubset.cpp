@@ -11,9 +11,19 @@ namespace {
 // Composite glyphs nest a few levels at most; a deeper chain is a broken (or looping) font.
 constexpr int kMaxPartDepth = 16;
 
+quint32 bigEndian(const QByteArray& b, qsizetype at, int bytes)
+{
+    if (at < 0 || at + bytes > b.size())
+        return 0;
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | static_cast<quint8>(b.at(at + i));
+    return v;
+}
+
 quint16 u16(const QByteArray& b, qsizetype at)
 {
-    return at >= 0 && at + 2 <= b.size() ? qFromBigEndian<quint16>(b.constData() + at) : 0;
+    return static_cast<quint16>(bigEndian(b, at, 2));
 }
 
 qint16 s16(const QByteArray& b, qsizetype at)
@@ -23,7 +33,7 @@ qint16 s16(const QByteArray& b, qsizetype at)
 
 quint32 u32(const QByteArray& b, qsizetype at)
 {
-    return at >= 0 && at + 4 <= b.size() ? qFromBigEndian<quint32>(b.constData() + at) : 0;
+    return bigEndian(b, at, 4);
 }
 
 void put16(QByteArray& b, quint16 v)
