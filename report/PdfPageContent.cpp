@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace reports {
 
@@ -51,6 +52,12 @@ class QtSteps
 public:
     std::int64_t step(double delta)
     {
+        // A step on the 1/64 grid below 1000 fits Qt's nine digits whole: 1/64 is 15 625 millionths.
+        const double sixtyFourths = delta * 64.0;
+        if (std::fabs(delta) < 1000.0 && sixtyFourths == std::trunc(sixtyFourths)) {
+            total_ += static_cast<std::int64_t>(sixtyFourths) * 15625;
+            return total_;
+        }
         const QtDigits d = qtDigits(delta);
         std::int64_t part = d.part;
         for (int p = d.places; p > 6; --p)
@@ -67,12 +74,11 @@ private:
     std::int64_t total_ = 0;
 };
 
-void appendMillionths(QByteArray& out, std::int64_t v)
+// The writers below put their text at `p` and return its end; the caller makes room.
+char* putMillionths(char* p, std::int64_t v)
 {
-    char buf[40];
-    int n = 0;
     if (v < 0) {
-        buf[n++] = '-';
+        *p++ = '-';
         v = -v;
     }
     std::int64_t whole = v / 1000000;
@@ -83,29 +89,38 @@ void appendMillionths(QByteArray& out, std::int64_t v)
         whole /= 10;
     } while (whole);
     while (w)
-        buf[n++] = digits[--w];
+        *p++ = digits[--w];
     std::int64_t part = v % 1000000;
     if (part) {
-        buf[n++] = '.';
+        *p++ = '.';
         int places = 6;
         while (part % 10 == 0) {
             part /= 10;
             --places;
         }
         for (int i = places - 1; i >= 0; --i, part /= 10)
-            buf[n + i] = char('0' + part % 10);
-        n += places;
+            p[i] = char('0' + part % 10);
+        p += places;
     }
-    buf[n++] = ' ';
-    out.append(buf, n);
+    *p++ = ' ';
+    return p;
 }
 
-void appendHex(QByteArray& out, quint32 glyph)
+char* putHex(char* p, quint32 glyph)
 {
     static const char kDigits[] = "0123456789ABCDEF";
-    const char four[4] = {kDigits[(glyph >> 12) & 15], kDigits[(glyph >> 8) & 15], kDigits[(glyph >> 4) & 15],
-                          kDigits[glyph & 15]};
-    out.append(four, 4);
+    p[0] = kDigits[(glyph >> 12) & 15];
+    p[1] = kDigits[(glyph >> 8) & 15];
+    p[2] = kDigits[(glyph >> 4) & 15];
+    p[3] = kDigits[glyph & 15];
+    return p + 4;
+}
+
+template <std::size_t N>
+char* put(char* p, const char (&text)[N])
+{
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
 }
 
 // Glyphs of a font that cannot be embedded, filled as outlines.
@@ -145,6 +160,11 @@ void appendText(QByteArray& out, const GlyphText& text, PdfFonts& fonts, bool ad
     out += "BT\n/F" + QByteArray::number(font.index) + ' ';
     appendQtNumber(out, text.font.pixelSize());
     out += "Tf 1 0 0 -1 0 0 Tm\n";
+    // Room for the most a glyph can take: the end of a string, a move and the glyph.
+    constexpr qsizetype kMostPerGlyph = 64;
+    const qsizetype start = out.size();
+    out.resize(start + kMostPerGlyph * (text.glyphs.size() + 1));
+    char* at = out.data() + start;
     QtSteps xs;
     QtSteps ys;
     std::int64_t lineX = 0;
@@ -162,20 +182,21 @@ void appendText(QByteArray& out, const GlyphText& text, PdfFonts& fonts, bool ad
         const bool follows = open && p.y() == lastY && p.x() == next && double(x - before) == (p.x() - lastX) * 1e6;
         if (!follows) {
             if (open)
-                out += "> Tj\n";
-            appendMillionths(out, x - lineX);
-            appendMillionths(out, y - lineY);
-            out += "Td <";
+                at = put(at, "> Tj\n");
+            at = putMillionths(at, x - lineX);
+            at = putMillionths(at, y - lineY);
+            at = put(at, "Td <");
             lineX = x;
             lineY = y;
             open = true;
         }
-        appendHex(out, text.glyphs[i]);
+        at = putHex(at, text.glyphs[i]);
         lastX = p.x();
         lastY = p.y();
         next = p.x() + font.advance(text.glyphs[i]);
     }
-    out += "> Tj\nET\n";
+    at = put(at, "> Tj\nET\n");
+    out.resize(at - out.data());
 }
 
 } // namespace

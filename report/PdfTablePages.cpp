@@ -5,6 +5,7 @@
 #include "report/PdfObjects.h"
 #include "report/PdfTail.h"
 #include "report/ReportDocument.h"
+#include "report/RowTexts.h"
 
 #include <condition_variable>
 #include <deque>
@@ -39,8 +40,8 @@ public:
     // Table page `k`'s content, compressed; empty when the compressor failed.
     QByteArray make(int k)
     {
-        text_.clear();
-        appendPageContent(text_, document_.tablePage(k), frame_, fonts_, addFonts_);
+        text_.resize(0); // keeps the room of the page before
+        appendPageContent(text_, document_.tablePage(k, rowTexts_), frame_, fonts_, addFonts_);
         if (!ready_ || deflateReset(&zip_) != Z_OK)
             return {};
         QByteArray packed(qsizetype(deflateBound(&zip_, uLong(text_.size()))), Qt::Uninitialized);
@@ -59,6 +60,7 @@ private:
     const PdfPageFrame& frame_;
     PdfFonts& fonts_;
     const bool addFonts_;
+    RowTexts rowTexts_; // this thread's own
     QByteArray text_;
     z_stream zip_{};
     bool ready_ = false;

@@ -208,7 +208,7 @@ void ReportDocument::paintTitle(QCPPainter& painter, int page) const
     }
 }
 
-TablePage ReportDocument::tablePage(int tablePage) const
+TablePage ReportDocument::tablePage(int tablePage, RowTexts& rowTexts) const
 {
     TablePage page;
     const ReportContent& c = content_;
@@ -235,9 +235,9 @@ TablePage ReportDocument::tablePage(int tablePage) const
     for (std::size_t r = first; r < last; ++r) {
         const double rowBaseline = y + static_cast<double>(r - first) * kRowHeight + baseline;
         texts.addEndingAt(columns_[1] - 15.0, rowBaseline, QString::number(r + 1));
-        texts.add(QPointF(columns_[1] + 20.0, rowBaseline), rowTexts_->dateTime(c, r));
+        texts.add(QPointF(columns_[1] + 20.0, rowBaseline), rowTexts.dateTime(c, r));
         for (int v = 0; v < c.valueColumns; ++v)
-            texts.addEndingAt(columns_[3 + static_cast<std::size_t>(v)] - 20.0, rowBaseline, rowTexts_->value(c, r, v));
+            texts.addEndingAt(columns_[3 + static_cast<std::size_t>(v)] - 20.0, rowBaseline, rowTexts.value(c, r, v));
     }
     texts.finish();
 

@@ -42,7 +42,9 @@ public:
     void paintPage(QCPPainter& painter, int page) const;
 
     // What table page `tablePage` (from 0, after the title pages) shows, its page number included.
-    TablePage tablePage(int tablePage) const;
+    TablePage tablePage(int tablePage) const { return this->tablePage(tablePage, *rowTexts_); }
+    // The same with the row texts kept in `texts` (one per thread, when pages are made on several).
+    TablePage tablePage(int tablePage, RowTexts& texts) const;
 
 private:
     struct TitleItem

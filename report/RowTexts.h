@@ -2,7 +2,7 @@
 // The listing's row texts exactly as ReportContent gives them, each distinct one made once: a long
 // listing repeats the same values, days and times over and over, and making every one anew
 // through the locale was most of a long PDF's time. Made again when the default locale changes.
-// Pages may be laid out on several threads at once.
+// Pages may be laid out on several threads at once, sharing one or each with its own.
 #include "core/config/DateTimeText.h"
 
 #include <QHash>
