@@ -2,8 +2,8 @@
 // The listing's short texts (row numbers, dates and times, values) drawn from glyphs looked up once
 // per character instead of shaping every text again: a full memory lists half a million rows.
 // Only characters that need no shaping are taken this way (digits, spaces, the punctuation of
-// numbers and times, Latin letters); any other text is drawn and measured the usual way. A page's texts are
-// gathered into one glyph run, which a PDF keeps as one text object instead of hundreds.
+// numbers and times, Latin letters); any other text is shaped and measured the usual way. A page's texts
+// are gathered into one glyph run, which a PDF keeps as one text object instead of hundreds.
 // Nothing changes after construction, so a document may be painted from any thread.
 #include "report/TablePage.h"
 
