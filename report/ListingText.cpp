@@ -1,8 +1,8 @@
 #include "report/ListingText.h"
 
+#include "report/ShapedText.h"
+
 #include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QPainter>
 
 namespace reports {
 
@@ -61,45 +61,49 @@ double ListingText::width(const QString& text) const
     return QFontMetricsF(font_).horizontalAdvance(text);
 }
 
-void ListingText::Batch::drawAlone(QPainter& painter, const QPointF& origin, const QString& text) const
+void ListingText::Batch::addShaped(const QPointF& origin, const QString& text)
 {
-    painter.save();
-    painter.setFont(text_.font_);
-    painter.drawText(origin, text);
-    painter.restore();
+    ShapedText(text, text_.font_).placeAt(out_, origin);
 }
 
-void ListingText::Batch::add(QPainter& painter, const QPointF& origin, const QString& text)
+void ListingText::Batch::add(const QPointF& origin, const QString& text)
 {
     double width = 0;
-    if (!text_.appendGlyphs(text, origin, &indexes_, &positions_, width))
-        drawAlone(painter, origin, text);
+    if (text_.appendGlyphs(text, origin, &indexes_, &positions_, width))
+        characters_ += text;
+    else
+        addShaped(origin, text);
 }
 
-void ListingText::Batch::addEndingAt(QPainter& painter, double right, double baseline, const QString& text)
+void ListingText::Batch::addEndingAt(double right, double baseline, const QString& text)
 {
     // Placed from `right` in one pass, then moved left by the width found.
     const qsizetype start = indexes_.size();
     double width = 0;
     if (!text_.appendGlyphs(text, QPointF(right, baseline), &indexes_, &positions_, width)) {
-        drawAlone(painter, QPointF(right - text_.width(text), baseline), text);
+        addShaped(QPointF(right - text_.width(text), baseline), text);
         return;
     }
+    characters_ += text;
     for (qsizetype i = start; i < positions_.size(); ++i)
         positions_[i].rx() -= width;
 }
 
-void ListingText::Batch::draw(QPainter& painter)
+void ListingText::Batch::finish()
 {
     if (indexes_.isEmpty())
         return;
-    QGlyphRun run;
-    run.setRawFont(text_.raw_);
-    run.setGlyphIndexes(indexes_);
-    run.setPositions(positions_);
-    painter.drawGlyphRun(QPointF(0, 0), run);
+    GlyphText run;
+    run.font = text_.raw_;
+    run.glyphs = std::move(indexes_);
+    run.positions = std::move(positions_);
+    for (QPointF& p : run.positions)
+        p = QPointF(onGlyphGrid(p.x()), onGlyphGrid(p.y()));
+    run.text = std::move(characters_);
+    out_.push_back(std::move(run));
     indexes_.clear();
     positions_.clear();
+    characters_.clear();
 }
 
 } // namespace reports

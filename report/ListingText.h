@@ -2,16 +2,16 @@
 // The listing's short texts (row numbers, dates and times, values) drawn from glyphs looked up once
 // per character instead of shaping every text again: a full memory lists half a million rows.
 // Only characters that need no shaping are taken this way (digits, spaces, the punctuation of
-// numbers and times, Latin letters); any other text is drawn and measured the usual way. A page's texts are
-// gathered and drawn as one glyph run, which a PDF keeps as one text object instead of hundreds.
+// numbers and times, Latin letters); any other text is shaped and measured the usual way. A page's texts
+// are gathered into one glyph run, which a PDF keeps as one text object instead of hundreds.
 // Nothing changes after construction, so a document may be painted from any thread.
+#include "report/TablePage.h"
+
 #include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
-
-class QPainter;
 
 namespace reports {
 
@@ -20,24 +20,27 @@ class ListingText
 public:
     explicit ListingText(const QFont& font);
 
-    // Texts of one page, drawn together by draw().
+    // Texts of one page, gathered into one run of glyphs by finish().
     class Batch
     {
     public:
-        explicit Batch(const ListingText& text) : text_(text) {}
-        // `text` with the left end of its baseline at `origin`. A text with a character outside the
-        // table is drawn at once, the usual way.
-        void add(QPainter& painter, const QPointF& origin, const QString& text);
+        // Texts with a character outside the table go to `out` at once, shaped the usual way.
+        Batch(const ListingText& text, std::vector<GlyphText>& out) : text_(text), out_(out) {}
+        // `text` with the left end of its baseline at `origin`.
+        void add(const QPointF& origin, const QString& text);
         // `text` ending at `right` on `baseline`.
-        void addEndingAt(QPainter& painter, double right, double baseline, const QString& text);
-        void draw(QPainter& painter);
+        void addEndingAt(double right, double baseline, const QString& text);
+        // Appends the gathered glyphs to `out`, placed where the painter puts them.
+        void finish();
 
     private:
-        void drawAlone(QPainter& painter, const QPointF& origin, const QString& text) const;
+        void addShaped(const QPointF& origin, const QString& text);
 
         const ListingText& text_;
+        std::vector<GlyphText>& out_;
         QList<quint32> indexes_;
         QList<QPointF> positions_;
+        QString characters_;
     };
 
 private:

@@ -25,9 +25,14 @@ QString pointNumber(double value)
     return fixedNumber(value, 2, QLocale::c());
 }
 
+std::uint32_t clockTime(std::int64_t clockSeconds)
+{
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(clockSeconds, 0, 0xFFFFFFFF));
+}
+
 QString timeText(std::int64_t clockSeconds)
 {
-    return ::dateTimeText(static_cast<std::uint32_t>(std::clamp<std::int64_t>(clockSeconds, 0, 0xFFFFFFFF)));
+    return ::dateTimeText(clockTime(clockSeconds));
 }
 
 // The recording span: "<d> сут. h:mm:ss" beyond one day (`day` is " сут." or " d"), else h:mm:ss.
@@ -314,7 +319,12 @@ void statisticsBlock(const ReportInput& in, ReportContent& out, const QList<meas
 
 QString ReportContent::dateTimeText(std::size_t row) const
 {
-    return timeText(series.times[rows[row]]);
+    return ::dateTimeText(clockSeconds(row));
+}
+
+std::uint32_t ReportContent::clockSeconds(std::size_t row) const
+{
+    return clockTime(series.times[rows[row]]);
 }
 
 QString ReportContent::valueText(std::size_t row, int column) const

@@ -75,6 +75,8 @@ struct ReportContent
     // Texts of one listed row: date and time, then the value columns.
     QString dateTimeText(std::size_t row) const;
     QString valueText(std::size_t row, int column) const;
+    // The listed row's time, as the date-time text shows it.
+    std::uint32_t clockSeconds(std::size_t row) const;
 };
 
 enum class BuildOutcome { Built, NoData, BadLimits };

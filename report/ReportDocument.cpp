@@ -175,11 +175,12 @@ void ReportDocument::paintPage(QCPPainter& painter, int page) const
         return;
     painter.save();
     painter.setPen(Qt::black);
-    if (page < titlePages_)
+    if (page < titlePages_) {
         paintTitle(painter, page);
-    else
-        paintTable(painter, page - titlePages_);
-    paintFooter(painter, page);
+        paintFooter(painter, page);
+    } else {
+        paintTablePage(painter, tablePage(page - titlePages_));
+    }
     painter.restore();
 }
 
@@ -207,61 +208,66 @@ void ReportDocument::paintTitle(QCPPainter& painter, int page) const
     }
 }
 
-void ReportDocument::paintTable(QPainter& painter, int tablePage) const
+TablePage ReportDocument::tablePage(int tablePage, RowTexts& rowTexts) const
 {
+    TablePage page;
     const ReportContent& c = content_;
     const double right = columns_.back();
     double y = kMargin;
-    headings_.title.drawCentered(painter, QRectF(kMargin, y, kContentWidth, kHeaderRow));
+    headings_.title.placeCentered(page.texts, QRectF(kMargin, y, kContentWidth, kHeaderRow));
     y += kHeaderRow;
 
     // Header: "№" and the date-time over two rows; the parameter over the value columns.
     const double top = y;
     const double valuesLeft = columns_[2];
-    headings_.number.drawCentered(painter, QRectF(columns_[0], top, kNumberWidth, 2 * kHeaderRow));
-    headings_.dateTime.drawCentered(painter, QRectF(columns_[1], top, kDateTimeWidth, 2 * kHeaderRow));
-    headings_.parameter.drawCentered(painter, QRectF(valuesLeft, top, right - valuesLeft, kHeaderRow));
+    headings_.number.placeCentered(page.texts, QRectF(columns_[0], top, kNumberWidth, 2 * kHeaderRow));
+    headings_.dateTime.placeCentered(page.texts, QRectF(columns_[1], top, kDateTimeWidth, 2 * kHeaderRow));
+    headings_.parameter.placeCentered(page.texts, QRectF(valuesLeft, top, right - valuesLeft, kHeaderRow));
     for (std::size_t v = 0; v < headings_.columns.size(); ++v)
-        headings_.columns[v].drawCentered(painter, QRectF(columns_[2 + v], top + kHeaderRow, kValueWidth, kHeaderRow));
+        headings_.columns[v].placeCentered(page.texts, QRectF(columns_[2 + v], top + kHeaderRow, kValueWidth, kHeaderRow));
     y = top + 2 * kHeaderRow;
 
     const std::size_t first = static_cast<std::size_t>(tablePage) * static_cast<std::size_t>(rowsPerPage_);
     const std::size_t last = std::min(c.rows.size(), first + static_cast<std::size_t>(rowsPerPage_));
     const QFontMetricsF fm(plain_);
     const double baseline = (kRowHeight + fm.ascent() - fm.descent()) / 2.0;
-    ListingText::Batch texts(listing_);
+    ListingText::Batch texts(listing_, page.texts);
     for (std::size_t r = first; r < last; ++r) {
         const double rowBaseline = y + static_cast<double>(r - first) * kRowHeight + baseline;
-        texts.addEndingAt(painter, columns_[1] - 15.0, rowBaseline, QString::number(r + 1));
-        texts.add(painter, QPointF(columns_[1] + 20.0, rowBaseline), c.dateTimeText(r));
+        texts.addEndingAt(columns_[1] - 15.0, rowBaseline, QString::number(r + 1));
+        texts.add(QPointF(columns_[1] + 20.0, rowBaseline), rowTexts.dateTime(c, r));
         for (int v = 0; v < c.valueColumns; ++v)
-            texts.addEndingAt(painter, columns_[3 + static_cast<std::size_t>(v)] - 20.0, rowBaseline, c.valueText(r, v));
+            texts.addEndingAt(columns_[3 + static_cast<std::size_t>(v)] - 20.0, rowBaseline, rowTexts.value(c, r, v));
     }
-    texts.draw(painter);
+    texts.finish();
 
     // Grid lines of the header and of the rows on this page.
     const double bottom = y + static_cast<double>(last - first) * kRowHeight;
-    QVector<QLineF> lines;
-    lines << QLineF(kMargin, top, right, top) << QLineF(valuesLeft, top + kHeaderRow, right, top + kHeaderRow);
+    page.lines << QLineF(kMargin, top, right, top) << QLineF(valuesLeft, top + kHeaderRow, right, top + kHeaderRow);
     for (std::size_t r = 0; r <= last - first; ++r) {
         const double ly = y + static_cast<double>(r) * kRowHeight;
-        lines << QLineF(kMargin, ly, right, ly);
+        page.lines << QLineF(kMargin, ly, right, ly);
     }
     for (std::size_t col = 0; col < columns_.size(); ++col) {
         const double x = columns_[col];
         const bool valueDivider = col > 2 && col + 1 < columns_.size();
-        lines << QLineF(x, valueDivider ? top + kHeaderRow : top, x, bottom);
+        page.lines << QLineF(x, valueDivider ? top + kHeaderRow : top, x, bottom);
     }
-    painter.setPen(QPen(Qt::black, 2.0));
-    painter.drawLines(lines);
+    page.lineWidth = 2.0;
+    ShapedText(QString::number(titlePages_ + tablePage + 1), plain_).placeCentered(page.footer, footerRect());
+    return page;
+}
+
+QRectF ReportDocument::footerRect()
+{
+    return QRectF(kMargin, kPageHeight - kMargin - 50.0, kContentWidth, 50.0);
 }
 
 void ReportDocument::paintFooter(QPainter& painter, int page) const
 {
     painter.setFont(plain_);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(kMargin, kPageHeight - kMargin - 50.0, kContentWidth, 50.0), Qt::AlignCenter,
-                     QString::number(page + 1));
+    painter.drawText(footerRect(), Qt::AlignCenter, QString::number(page + 1));
 }
 
 } // namespace reports

@@ -6,10 +6,14 @@
 #include "report/ListingText.h"
 #include "report/ReportCharts.h"
 #include "report/ReportContent.h"
+#include "report/RowTexts.h"
 #include "report/ShapedText.h"
+#include "report/TablePage.h"
 
 #include <QFont>
+#include <QRectF>
 #include <QSizeF>
+#include <memory>
 #include <vector>
 
 class QCPPainter;
@@ -37,6 +41,11 @@ public:
     // the device's own resolution.
     void paintPage(QCPPainter& painter, int page) const;
 
+    // What table page `tablePage` (from 0, after the title pages) shows, its page number included.
+    TablePage tablePage(int tablePage) const { return this->tablePage(tablePage, *rowTexts_); }
+    // The same with the row texts kept in `texts` (one per thread, when pages are made on several).
+    TablePage tablePage(int tablePage, RowTexts& texts) const;
+
 private:
     struct TitleItem
     {
@@ -55,8 +64,8 @@ private:
     void addLines(const QStringList& left, const QStringList& right, double leftWidth);
     void place(TitleItem item);
     void paintTitle(QCPPainter& painter, int page) const;
-    void paintTable(QPainter& painter, int tablePage) const;
     void paintFooter(QPainter& painter, int page) const;
+    static QRectF footerRect();
 
     ReportContent content_;
     std::vector<std::unique_ptr<ReportChart>> charts_;
@@ -64,6 +73,7 @@ private:
     QFont bold_;
     QFont heading_;
     ListingText listing_;
+    std::unique_ptr<RowTexts> rowTexts_ = std::make_unique<RowTexts>(); // of content_
     // The headings every table page repeats.
     struct TableHeadings
     {

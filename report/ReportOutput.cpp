@@ -3,10 +3,12 @@
 #include "core/files/BlockBuffer.h"
 #include "core/files/OutputFile.h"
 #include "core/memory/ProcessHeap.h"
+#include "report/PdfTablePages.h"
 #include "report/ReportDocument.h"
 
 #include <qcustomplot.h>
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -48,25 +50,61 @@ bool paintPages(const ReportDocument& document, QPagedPaintDevice& device, int f
     return painter.end();
 }
 
+QPdfWriter& setUpPdf(QPdfWriter& writer, const ReportDocument& document)
+{
+    writer.setResolution(kPdfResolution);
+    writer.setPageLayout(a4Layout());
+    writer.setCreator(QStringLiteral("Dorvat"));
+    writer.setTitle(document.content().docName);
+    return writer;
+}
+
+// Every page into a PDF on `stream` by Qt's writer alone.
+bool paintWholePdf(const ReportDocument& document, QIODevice& stream, const std::function<bool(int, int)>& watch)
+{
+    BlockBuffer blocks(stream);
+    QPdfWriter writer(&blocks);
+    const int last = std::max(0, document.pageCount() - 1);
+    const bool painted = paintPages(document, setUpPdf(writer, document), 0, last, watch);
+    const bool sent = blocks.finish();
+    return painted && sent;
+}
+
+// The title pages by Qt's writer into memory, then the table pages with the program's own
+// content after them.
+bool paintPdfWithTablePages(const ReportDocument& document, QIODevice& stream,
+                            const std::function<bool(int, int)>& watch)
+{
+    QByteArray titlePdf;
+    {
+        QBuffer buffer(&titlePdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        const auto titleWatch = [&](int done, int) { return watch(done, document.pageCount()); };
+        if (!paintPages(document, setUpPdf(writer, document), 0, document.titlePages() - 1, titleWatch))
+            return false;
+    }
+    const QPageLayout layout = a4Layout();
+    PdfPageFrame frame;
+    frame.heightPoints = layout.fullRectPoints().height();
+    frame.pointsPerDot = 72.0 / kPdfResolution;
+    frame.dotsPerUnit = kPdfResolution / 254.0;
+    return writeWithTablePages(document, titlePdf, stream, frame, layout.fullRectPoints().size(), watch)
+           == PdfPagesResult::Written;
+}
+
 // Every page into a PDF on `stream`; `cancelled` tells a stop by `progress` from a failure.
 bool paintPdf(const ReportDocument& document, QIODevice& stream, const std::function<bool(int, int)>& progress,
               bool* cancelled)
 {
     *cancelled = false;
-    BlockBuffer blocks(stream);
-    QPdfWriter writer(&blocks);
-    writer.setResolution(kPdfResolution);
-    writer.setPageLayout(a4Layout());
-    writer.setCreator(QStringLiteral("Dorvat"));
-    writer.setTitle(document.content().docName);
     const auto watch = [&](int done, int total) {
         *cancelled = progress && !progress(done, total);
         return !*cancelled;
     };
-    const int last = std::max(0, document.pageCount() - 1);
-    const bool painted = paintPages(document, writer, 0, last, watch);
-    const bool sent = blocks.finish();
-    return painted && sent;
+    if (tablePagesEmbeddable(document))
+        return paintPdfWithTablePages(document, stream, watch);
+    return paintWholePdf(document, stream, watch);
 }
 
 } // namespace
