@@ -3,6 +3,7 @@
 // window with every page attached, shown at a given size, with no logger plugged in. File dialogs
 // and message boxes are answered through the window's seams.
 #include "bench/GuiBenchMain.h"
+#include "bench/PeakMemory.h"
 #include "core/memory/ProcessHeap.h"
 #include "gui/app/AppWindows.h"
 #include "gui/app/FileDialogSeam.h"
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <ctime>
-#include <sys/resource.h>
 
 // Every open dialog answers with one file.
 class ChosenFile : public FileDialogSeam
@@ -72,12 +72,6 @@ inline double processCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-inline double peakRssMB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 struct StartedProgram
 {

@@ -8,6 +8,7 @@
 // and the peak resident memory.
 #include "bench/GuiBenchMain.h"
 #include "bench/FullMemoryFile.h"
+#include "bench/PeakMemory.h"
 #include "gui/app/AppSettings.h"
 #include "gui/app/TMainForm.h"
 #include "gui/wiring/AppController.h"
@@ -25,7 +26,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -64,9 +64,7 @@ QString fileFor(std::uint8_t typeCode)
 
 void peakMemory(benchmark::State& state)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_MB"] = peakRssMB();
 }
 
 void BM_WheelNotchChart1(benchmark::State& state)

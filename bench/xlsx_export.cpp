@@ -2,6 +2,7 @@
 // against bare workbook library calls writing the same cells in the same run. Counters: bare_s
 // (the library alone), ratio (export / bare) and peak_MB (the process's peak resident memory).
 #include "bench/FullMemory.h"
+#include "bench/PeakMemory.h"
 #include "core/device/Dorvat.h"
 #include "core/device/ModelCode.h"
 #include "core/files/WorkbookTexts.h"
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <sys/resource.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -49,13 +49,6 @@ void writeBare(const char* path, const WorkbookTexts& texts, const std::vector<d
             worksheet_write_number(sheet, row, lxw_col_t(2 + c), values[n * channels + c], valueFormat);
     }
     workbook_close(workbook);
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 void BM_ExportFullMemory(benchmark::State& state)
@@ -95,7 +88,7 @@ void BM_ExportFullMemory(benchmark::State& state)
     }
     state.counters["bare_s"] = bareSeconds / double(state.iterations());
     state.counters["ratio"] = ourSeconds / bareSeconds;
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = peakRssMB();
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_ExportFullMemory)
