@@ -36,6 +36,7 @@ DataViews::DataViews(TMainForm& window, Dorvat& dorvat, SessionStore& store, QOb
     modelViews_ = std::make_unique<ModelViews>(window_, dorvat_, *charts_, *side_);
     mouse_ = std::make_unique<ChartMouse>(*charts_, *side_, *window_.timer2());
     live_ = std::make_unique<LiveChartAdapter>(*charts_);
+    live_->beforeUse = [this] { buildOutdatedCharts(); };
     charts_->limitSource = [this] { return filtercontrols::readBounds(*window_.ui()); };
     mouse_->afterMove = [this] { charts_->refreshLimitLines(); };
     mouse_->contextMenu = [this](QCustomPlot* chart, const QPoint& at) { showPictureMenu(chart, at); };
@@ -72,6 +73,10 @@ void DataViews::wireControls()
             rebuildViews();
     });
     connect(&window_, &TMainForm::translationApplied, this, &DataViews::retranslate);
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (chartsInSight())
+            buildOutdatedCharts();
+    });
     // Whatever moved the axes (a fit, a zoom, the online mode's autoscale), the side panel's
     // fields show the ranges in force.
     connect(charts_.get(), &ChartPanel::rangesChanged, side_.get(), &ChartSidePanel::refreshSidePanel);
@@ -128,13 +133,46 @@ void DataViews::rebuildViews()
     rebuilding_ = true;
     const QString ptUnit = measure::ptUnitText(dorvat_.adjustmentImage(model::kPT));
     table_->showSessions(shownSessionsOf(dorvat_, store_, shownSessionChoice()), ptUnit);
-    buildCharts();
+    showTimeWindow();
+    if (chartsInSight()) {
+        buildCharts();
+        charts_->replotCharts();
+    } else {
+        charts_->clear();
+        setupModelViews();
+        side_->refillTable();
+        chartsOutdated_ = true;
+    }
     rebuilding_ = false;
     emit viewsRebuilt();
 }
 
+bool DataViews::chartsInSight() const
+{
+    return window_.ui()->PageControl1->currentWidget() == window_.ui()->TabSheet3;
+}
+
+void DataViews::buildOutdatedCharts()
+{
+    if (!chartsOutdated_ || rebuilding_)
+        return;
+    rebuilding_ = true; // the gauge lets events through, a change of the session list too
+    buildCharts();
+    rebuilding_ = false;
+    charts_->replotChartsNow(); // their page may be coming up now: no paint of the old picture
+}
+
+void DataViews::showTimeWindow()
+{
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    if (table_->model().sessions().timeSpan(first, last))
+        filtercontrols::setWindow(*window_.ui(), first, last);
+}
+
 void DataViews::buildCharts()
 {
+    chartsOutdated_ = false;
     const ShownSessions& data = table_->model().sessions();
     charts_->clear();
     setupModelViews();
@@ -144,17 +182,13 @@ void DataViews::buildCharts()
     charts_->refreshLimitLines();
     charts_->fitAxes();
     charts_->chooseTimeLabels();
-
-    ChartPanel::Range first;
-    if (charts_->graph(0).keyRange(first.min, first.max))
-        filtercontrols::setWindow(*window_.ui(), std::int64_t(first.min), std::int64_t(first.max));
     side_->refillTable();
     side_->refreshSidePanel();
-    charts_->replotCharts();
 }
 
 void DataViews::clearViews()
 {
+    chartsOutdated_ = false;
     table_->clear();
     charts_->clear();
     side_->refillTable();

@@ -5,6 +5,10 @@
 //
 // The session list's check-box column chooses which sessions the table and the charts show; every
 // session is checked again when new data arrive.
+//
+// The charts of data that arrive while another page is shown are built when the "График" page is
+// first shown (or the online mode adds to them): half a million points cost the table page's
+// user as much again as the table itself.
 #include "gui/views/ChartPanel.h"
 
 #include <QObject>
@@ -69,6 +73,10 @@ signals:
 private:
     void wireControls();
     void buildCharts();
+    bool chartsInSight() const;
+    void buildOutdatedCharts();
+    // The filters' time window: the span of the records shown.
+    void showTimeWindow();
     void showPictureMenu(QCustomPlot* chart, const QPoint& globalPos);
     void checkAllSessions();
 
@@ -82,4 +90,5 @@ private:
     std::unique_ptr<ChartMouse> mouse_;
     std::unique_ptr<LiveChartAdapter> live_;
     bool rebuilding_ = false;
+    bool chartsOutdated_ = false;
 };

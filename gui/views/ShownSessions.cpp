@@ -32,6 +32,23 @@ void ShownSessions::convert(std::size_t shown, std::size_t k, float* values) con
     measure::convertRecords(ctx, bytes + k * 2 * ctx.valueCount, 1, values);
 }
 
+bool ShownSessions::timeSpan(std::int64_t& first, std::int64_t& last) const
+{
+    bool found = false;
+    for (std::size_t s = 0; s < sessions.size(); ++s) {
+        const std::size_t count = recordCount(s);
+        if (count == 0)
+            continue;
+        // A clock set back between sessions puts a later session's records before an earlier one's.
+        const std::int64_t from = recordTime(s, 0);
+        const std::int64_t to = recordTime(s, count - 1);
+        first = found ? std::min(first, from) : from;
+        last = found ? std::max(last, to) : to;
+        found = true;
+    }
+    return found;
+}
+
 void ShownSessions::convertInBlocks(std::size_t shown,
                                     const std::function<void(std::size_t, std::size_t, const float*)>& take,
                                     const std::function<void(std::size_t, std::size_t)>& progress) const

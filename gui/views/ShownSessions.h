@@ -30,6 +30,8 @@ struct ShownSessions
     std::size_t channels() const { return sessions.empty() ? 0 : measure::outputChannels(ctx); }
     std::size_t recordCount(std::size_t shown) const;
     std::size_t largestRecordCount() const;
+    // Clock seconds of the earliest and the latest record shown; false when no record is.
+    bool timeSpan(std::int64_t& first, std::int64_t& last) const;
     // Clock seconds of record k of shown session `shown`.
     std::int64_t recordTime(std::size_t shown, std::size_t k) const;
     // Converts record k into values[0 .. channels() - 1].

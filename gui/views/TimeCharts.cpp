@@ -261,11 +261,21 @@ void TimeCharts::prepareTicks()
 
 void TimeCharts::replotCharts()
 {
+    replotShown(QCustomPlot::rpQueuedReplot);
+}
+
+void TimeCharts::replotChartsNow()
+{
+    replotShown(QCustomPlot::rpQueuedRefresh);
+}
+
+void TimeCharts::replotShown(QCustomPlot::RefreshPriority priority)
+{
     prepareTicks();
     for (std::size_t id = 0; id < plots_.size(); ++id) {
         QCustomPlot* plot = plots_[id];
         if (plot->isVisible())
-            plot->replot(QCustomPlot::rpQueuedReplot);
+            plot->replot(priority);
         else
             stale_[id] = true;
     }

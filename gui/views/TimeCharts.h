@@ -55,6 +55,9 @@ public:
     // Queues one repaint of the charts that are shown; a chart that is hidden now repaints when
     // it is shown, never with its old picture.
     void replotCharts();
+    // As replotCharts(), but a chart that is shown is drawn at once, before its next paint: for
+    // charts filled just as their page comes up.
+    void replotChartsNow();
     // Repaints only the cursor and limit lines (cheap: the curves stay in their buffer).
     void replotLines();
 
@@ -84,6 +87,7 @@ private:
     };
     void setupChart(QCustomPlot* plot);
     void prepareTicks();
+    void replotShown(QCustomPlot::RefreshPriority priority);
 
     std::vector<QCustomPlot*> plots_;
     // Charts changed while hidden: their buffer still holds the old picture.

@@ -1,5 +1,6 @@
 #include "core/text/ClockSeconds.h"
 #include "core/config/DateTimeText.h"
+#include "gui/monitor/LiveChartSink.h"
 #include "gui/views/ChartMouse.h"
 #include "gui/views/ChartPanel.h"
 #include "gui/views/ChartSidePanel.h"
@@ -84,11 +85,14 @@ TEST(DataViews, DownloadShowsTableAndCurves)
     EXPECT_EQ(table.rowCount(), 30);
     EXPECT_EQ(d.w<QTableView>("dataTable")->columnWidth(1), DataTableModel::kTimeColumnWidth);
     EXPECT_EQ(d.w<QTableView>("dataTable")->columnWidth(2), 75);
+    // The time filter's pickers span the records.
+    EXPECT_EQ(d.w<QTimeEdit>("FilterXMinTime")->time(), clockseconds::toDateTime(kSessionStart).time());
+    EXPECT_EQ(d.w<QTimeEdit>("FilterXMaxTime")->time(), clockseconds::toDateTime(kSessionStart + 3600 + 190).time());
+    // The charts, on their page.
+    d.w<QTabWidget>("PageControl1")->setCurrentWidget(d.w<QWidget>("TabSheet3"));
     const Graph& channel1 = d.views().charts().graph(0);
     EXPECT_EQ(pieces(channel1), 2);
     EXPECT_EQ(d.views().charts().chart(ChartPanel::Top)->xAxis->range().lower, kSessionStart);
-    // The time filter's pickers span channel 1's series.
-    EXPECT_EQ(d.w<QTimeEdit>("FilterXMinTime")->time(), clockseconds::toDateTime(kSessionStart).time());
     ASSERT_TRUE(d.views().channelValueRange(0));
     EXPECT_FALSE(d.views().channelValueRange(1)); // a "T" logger has no channel 2
     // A "T" logger: one channel row, channel 2 and 3 filters hidden and unchecked.
@@ -147,6 +151,7 @@ TEST(DataViews, ApplyAndCancel)
 TEST(DataViews, AxisEdits)
 {
     Downloaded d(model(2)); // "RHT": channel 2 on Chart1's right axis
+    d.w<QTabWidget>("PageControl1")->setCurrentWidget(d.w<QWidget>("TabSheet3"));
     QCustomPlot* top = d.views().charts().chart(ChartPanel::Top);
     ChartSidePanel& side = d.views().sidePanel();
     const QCPRange right = top->yAxis2->range();
@@ -288,6 +293,7 @@ TEST(DataViews, DataFileNamedOnTheCommandLine)
     const QString path = QStringLiteral(DORVAT_FIXTURES_DIR "/dvt/T.dvt");
     ASSERT_TRUE(rig.controller.openDataFileAt(path));
     EXPECT_GT(rig.controller.views().table().model().rowCount(), 0);
+    findIn<QTabWidget>(rig.window, "PageControl1")->setCurrentWidget(findIn<QWidget>(rig.window, "TabSheet3"));
     EXPECT_FALSE(rig.controller.views().charts().graph(0).empty());
     EXPECT_FALSE(rig.controller.openDataFileAt(QStringLiteral(DORVAT_FIXTURES_DIR "/dvt/missing.dvt")));
 }
@@ -354,6 +360,34 @@ TEST(DataViews, ChartsChangedOnAHiddenTabShowTheChange)
         EXPECT_NE(before, fresh); // the change is visible at all
         EXPECT_EQ(shown, fresh);
     }
+}
+
+// Data that arrive while another page is in front fill the charts when "График" comes up (the
+// filters' time window at once); the online mode's first points join the downloaded curve even
+// when that page was never shown.
+TEST(DataViews, ChartsOfDataArrivedOnAnotherPageAreFilledWhenShown)
+{
+    {
+        Downloaded d;
+        QCustomPlot* top = d.views().charts().chart(ChartPanel::Top);
+        EXPECT_TRUE(d.views().charts().graph(0).empty());
+        EXPECT_EQ(d.w<QTimeEdit>("FilterXMinTime")->time(), clockseconds::toDateTime(kSessionStart).time());
+        showChartTab(d);
+        EXPECT_EQ(pieces(d.views().charts().graph(0)), 2);
+        EXPECT_EQ(top->xAxis->range().lower, kSessionStart);
+        // What it first paints is the filled chart.
+        const QImage shown = painted(top);
+        top->replot(QCustomPlot::rpImmediateRefresh);
+        EXPECT_EQ(shown, painted(top));
+    }
+    Downloaded d;
+    LiveChartSink& live = d.views().liveSink();
+    EXPECT_TRUE(live.hasDownloadedCurve());
+    live.appendGap(0, kSessionStart + 7200);
+    live.appendPoint(0, kSessionStart + 7210, 21.5);
+    live.afterSample(false);
+    showChartTab(d);
+    EXPECT_EQ(pieces(d.views().charts().graph(0)), 3);
 }
 
 // The stacked charts' plot areas start and end at the same x whatever their labels' widths, so
@@ -438,6 +472,7 @@ TEST(DataViews, AxisLabelsHaveNoDigitGrouping)
     rig.logger->fillSessions(1, 30, kSessionStart, 0);
     rig.tick();
     rig.controller.downloadSessions();
+    findIn<QTabWidget>(rig.window, "PageControl1")->setCurrentWidget(findIn<QWidget>(rig.window, "TabSheet3"));
     QCustomPlot* top = rig.controller.views().charts().chart(ChartPanel::Top);
     top->replot(QCustomPlot::rpImmediateRefresh);
     const QVector<QString> labels = top->yAxis->tickVectorLabels();
