@@ -66,8 +66,8 @@ public slots:
     void refreshLimitLines();
 
 signals:
-    // The views show the sessions held (after rebuildViews): the report reads channelValueRange
-    // and the channel series from here on.
+    // The views show the sessions held (after rebuildViews; the charts of data that arrived on
+    // another page are filled when their page comes up).
     void viewsRebuilt();
 
 private:
