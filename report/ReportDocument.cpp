@@ -229,6 +229,7 @@ TablePage ReportDocument::tablePage(int tablePage, RowTexts& rowTexts) const
 
     const std::size_t first = static_cast<std::size_t>(tablePage) * static_cast<std::size_t>(rowsPerPage_);
     const std::size_t last = std::min(c.rows.size(), first + static_cast<std::size_t>(rowsPerPage_));
+    rowTexts.followLocale();
     const QFontMetricsF fm(plain_);
     const double baseline = (kRowHeight + fm.ascent() - fm.descent()) / 2.0;
     ListingText::Batch texts(listing_, page.texts);

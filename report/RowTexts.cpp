@@ -16,6 +16,7 @@ constexpr qsizetype kMaxValues = 1 << 16;
 
 void RowTexts::followLocale()
 {
+    std::lock_guard lock(mutex_);
     const QLocale now;
     if (now == dateTimes_.locale())
         return;
@@ -26,7 +27,6 @@ void RowTexts::followLocale()
 QString RowTexts::dateTime(const ReportContent& content, std::size_t row)
 {
     std::lock_guard lock(mutex_);
-    followLocale();
     return dateTimes_.text(content.clockSeconds(row));
 }
 
@@ -39,7 +39,6 @@ QString RowTexts::value(const ReportContent& content, std::size_t row, int colum
     std::memcpy(&bits, &v, sizeof bits);
     const quint64 key = (quint64(column) << 32) | bits;
     std::lock_guard lock(mutex_);
-    followLocale();
     const auto found = values_.constFind(key);
     if (found != values_.cend())
         return *found;

@@ -1,8 +1,8 @@
 #pragma once
 // The listing's row texts exactly as ReportContent gives them, each distinct one made once: a long
 // listing repeats the same values, days and times over and over, and making every one anew
-// through the locale was most of a long PDF's time. Made again when the default locale changes.
-// Pages may be laid out on several threads at once, sharing one or each with its own.
+// through the locale was most of a long PDF's time. Pages may be laid out on several threads at
+// once, sharing one or each with its own.
 #include "core/config/DateTimeText.h"
 
 #include <QHash>
@@ -16,13 +16,13 @@ struct ReportContent;
 class RowTexts
 {
 public:
+    // The texts made anew when the default locale changed since the last call: once a page.
+    void followLocale();
     // Of `content`, which stays the same for one RowTexts.
     QString dateTime(const ReportContent& content, std::size_t row);
     QString value(const ReportContent& content, std::size_t row, int column);
 
 private:
-    void followLocale();
-
     std::mutex mutex_;
     DateTimeTexts dateTimes_;
     QHash<quint64, QString> values_; // by the value's bits and column
